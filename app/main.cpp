@@ -1,1 +1,70 @@
-int main() { return 0; }
+// tarmac: the game's program. Parses the flags, launches the game and runs its frame loop, or plays
+// a test script against it.
+#include "app/GameHost.h"
+#include "app/Options.h"
+#include "app/SceneDump.h"
+#include "app/ScriptDriver.h"
+#include "engine/core/Log.h"
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void onSignal(int) { g_stop = true; }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = app::parseOptions(args, error);
+    if (!options) {
+        std::cerr << "tarmac: " << error << "\n" << app::usage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    for (const auto& flag : options->extra) {
+        std::cerr << "tarmac: unknown flag " << flag << "\n" << app::usage();
+        return 2;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+
+    if (!options->headless) {
+        engine::log().warn("the window program is not part of this build yet; running headless");
+        options->headless = true;
+    }
+
+    const bool scripted = options->script.has_value();
+    app::GameHost host(*options, scripted);
+    if (!host.launch()) {
+        std::cerr << "tarmac: the start scene could not be loaded\n";
+        return 2;
+    }
+    int rc = 0;
+    if (scripted) {
+        app::ScriptDriver driver(host);
+        rc = driver.runFile(*options->script);
+    } else {
+        // Headless without --frames plays ten seconds of game and stops.
+        const int64_t frames = options->frames.value_or(600);
+        int64_t ran = 1; // launch ran the first frame
+        while (ran < frames && !g_stop && !host.device().quitRequested()) {
+            host.frame();
+            ++ran;
+        }
+        std::cout << fmt::format("tarmac: ran {} frames headless ({:.2f} s of game time); scene '{}' with {} objects\n",
+                                 ran, host.world().time(), host.world().activeSceneName(), host.world().objectCount());
+    }
+    if (options->dump) {
+        std::cout << app::dumpScene(host.world());
+    }
+    return rc;
+}

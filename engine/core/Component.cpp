@@ -16,7 +16,12 @@ int64_t toNanos(float seconds) {
 } // namespace
 
 const TypeInfo& Component::staticType() {
-    static TypeInfo* info = new TypeInfo("Component", nullptr);
+    static TypeInfo* info = [] {
+        auto* t = new TypeInfo("Component", nullptr);
+        TypeBuilder<Component> b(*t);
+        b.property("enabled", &Component::enabled, &Component::setEnabled);
+        return t;
+    }();
     return *info;
 }
 

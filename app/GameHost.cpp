@@ -1,0 +1,103 @@
+#include "app/GameHost.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/DesktopDevice.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/InputSystem.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/prefs/PrefsSystem.h"
+#include "scenes/BuildList.h"
+
+namespace app {
+
+GameHost::GameHost(Options options, bool scriptedDevice) : m_options(std::move(options)) {
+    m_desktopDevice = std::make_unique<engine::DesktopDevice>();
+    if (scriptedDevice) {
+        m_fakeDevice = std::make_unique<engine::FakeDevice>();
+        // Start from the machine's own answers; scripts change what they test.
+        m_fakeDevice->setSystemMemoryMB(m_desktopDevice->systemMemoryMB());
+        m_fakeDevice->setOperatingSystem(m_desktopDevice->operatingSystem());
+        m_fakeDevice->setPlatform(m_desktopDevice->platform());
+        m_fakeDevice->setInternetReachability(m_desktopDevice->internetReachability());
+        m_fakeDevice->setNow(m_desktopDevice->now());
+        engine::DeviceServices::setCurrent(m_fakeDevice.get());
+    } else {
+        engine::DeviceServices::setCurrent(m_desktopDevice.get());
+    }
+}
+
+GameHost::~GameHost() {
+    closeWorld();
+    engine::DeviceServices::setCurrent(nullptr);
+}
+
+engine::DeviceServices& GameHost::device() {
+    return m_fakeDevice ? static_cast<engine::DeviceServices&>(*m_fakeDevice) : *m_desktopDevice;
+}
+
+void GameHost::openStore() {
+    const auto folder = engine::dataFolder(kGameName, m_options.dataDir);
+    m_store = std::make_unique<engine::PreferenceStore>(folder);
+    engine::Preferences::setCurrent(m_store.get());
+    engine::log().info("saved game: {}", folder.string());
+}
+
+void GameHost::buildWorld() {
+    m_world = std::make_unique<engine::World>();
+    engine::World::setCurrent(m_world.get());
+    if (m_options.seed) {
+        m_world->random().seed(*m_options.seed);
+    }
+    m_world->addSystem(std::make_unique<engine::InputSystem>());
+    scenes::installSystems(*m_world);
+    for (const auto& hook : m_worldHooks) {
+        hook(*m_world);
+    }
+    // The store's hook comes last so it sees every write of the frame, systems' included.
+    m_world->addSystem(std::make_unique<engine::PrefsSystem>(*m_store));
+    m_world->setBuildList(scenes::buildList());
+}
+
+void GameHost::closeWorld() {
+    if (m_world) {
+        m_world->clear();
+        m_world.reset();
+        engine::World::setCurrent(nullptr);
+    }
+    if (m_store) {
+        m_store->flush();
+        engine::Preferences::setCurrent(nullptr);
+        m_store.reset();
+    }
+}
+
+bool GameHost::launch() {
+    openStore();
+    buildWorld();
+    bool ok = true;
+    if (m_options.scene) {
+        ok = m_world->loadScene(*m_options.scene);
+    } else if (!m_world->buildList().empty()) {
+        ok = m_world->loadScene(0);
+    }
+    // The load applies at the end of the first frame, as every scene change does.
+    frame();
+    return ok;
+}
+
+void GameHost::relaunch() {
+    closeWorld();
+    engine::ProcessState::resetAll();
+    engine::Input::current().reset();
+    openStore();
+    buildWorld();
+    if (!m_world->buildList().empty()) {
+        m_world->loadScene(0);
+    }
+    frame();
+}
+
+void GameHost::frame(int64_t realNanos) { m_world->frame(realNanos > 0 ? realNanos : m_options.frameNanos); }
+
+} // namespace app

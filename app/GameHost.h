@@ -1,0 +1,60 @@
+#pragma once
+// One running game: the preference store, device services, the world with its systems, and the
+// scene build list. main(), the scripted driver and scenario tests all drive the game through it.
+#include "app/Options.h"
+#include "engine/core/World.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/platform/FakeDevice.h"
+#include "engine/prefs/PreferenceStore.h"
+
+#include <functional>
+#include <memory>
+
+namespace app {
+
+/// The game's name: its data folder is $XDG_DATA_HOME/Tarmac.
+inline constexpr const char* kGameName = "Tarmac";
+
+class GameHost {
+public:
+    /// `scriptedDevice`: use a controllable device (scripts and tests set memory, network, clock)
+    /// that starts from this machine's real values; otherwise the real desktop services.
+    GameHost(Options options, bool scriptedDevice);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    /// Opens the store, builds the world and loads the start scene (--scene, else build index 0).
+    /// Returns false (with a log line) when the start scene does not exist.
+    bool launch();
+    /// As a new launch of the game: flushes the store, ends every scene and kept object, resets
+    /// process-wide state, reads the store again from disk and starts at build index 0.
+    void relaunch();
+    /// Runs one frame of `realNanos` (the fixed frame duration when omitted).
+    void frame(int64_t realNanos = 0);
+
+    engine::World& world() { return *m_world; }
+    engine::PreferenceStore& store() { return *m_store; }
+    engine::DeviceServices& device();
+    /// The controllable device of a scripted host, or null for the real one.
+    engine::FakeDevice* scriptedDevice() { return m_fakeDevice.get(); }
+    const Options& options() const { return m_options; }
+
+    /// Called after each world is built (launch and relaunch), before its start scene loads:
+    /// the window program adds its renderer, audio and input systems here.
+    void onWorldCreated(std::function<void(engine::World&)> hook) { m_worldHooks.push_back(std::move(hook)); }
+
+private:
+    void buildWorld();
+    void openStore();
+    void closeWorld();
+
+    Options m_options;
+    std::unique_ptr<engine::FakeDevice> m_fakeDevice;
+    std::unique_ptr<engine::DeviceServices> m_desktopDevice;
+    std::unique_ptr<engine::PreferenceStore> m_store;
+    std::unique_ptr<engine::World> m_world;
+    std::vector<std::function<void(engine::World&)>> m_worldHooks;
+};
+
+} // namespace app

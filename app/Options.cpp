@@ -1,0 +1,103 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+bool toInt(const std::string& s, int64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool toDouble(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--dump") {
+            o.dump = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            int64_t n = 0;
+            if (!value(v) || !toInt(v, n) || n < 0) {
+                error = error.empty() ? "--frames needs a whole number of frames" : error;
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (a == "--data-dir") {
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            o.dataDir = v;
+        } else if (a == "--scene") {
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            o.scene = v;
+        } else if (a == "--seed") {
+            int64_t n = 0;
+            if (!value(v) || !toInt(v, n)) {
+                error = error.empty() ? "--seed needs a number" : error;
+                return std::nullopt;
+            }
+            o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--script") {
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            o.script = v;
+        } else if (a == "--frame-ms") {
+            double ms = 0;
+            if (!value(v) || !toDouble(v, ms) || !(ms > 0.0) || ms > 1000.0) {
+                error = error.empty() ? "--frame-ms needs a duration in milliseconds (0 to 1000)" : error;
+                return std::nullopt;
+            }
+            o.frameNanos = static_cast<int64_t>(ms * 1e6 + 0.5);
+        } else if (a.rfind("--", 0) == 0) {
+            // Flags of later layers (window, benchmarks) are passed through; the host checks them.
+            o.extra.push_back(a);
+        } else {
+            error = "unexpected argument '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string usage() {
+    return "usage: tarmac [flags]\n"
+           "  --headless          run without a window\n"
+           "  --frames N          stop after N frames\n"
+           "  --data-dir DIR      keep the saved game in DIR\n"
+           "  --scene NAME        start at scene NAME of the build list\n"
+           "  --seed N            seed the random source\n"
+           "  --script FILE       run a test script (see README), exit 0 when every expectation held\n"
+           "  --frame-ms MS       fixed frame duration of headless and scripted runs (default 16.667)\n"
+           "  --dump              print the scene tree with every component field at exit\n";
+}
+
+} // namespace app
