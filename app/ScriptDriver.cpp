@@ -1,6 +1,7 @@
 #include "app/ScriptDriver.h"
 
 #include "app/SceneDump.h"
+#include "app/ScriptInputCommands.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/FakeDevice.h"
@@ -145,7 +146,10 @@ ScriptLine ScriptDriver::parseLine(const std::string& raw, int number) {
     return line;
 }
 
-ScriptDriver::ScriptDriver(GameHost& host) : m_host(host) { addBuiltins(); }
+ScriptDriver::ScriptDriver(GameHost& host) : m_host(host) {
+    addBuiltins();
+    addInputCommands(*this);
+}
 
 void ScriptDriver::addCommand(const std::string& word, Handler handler, bool expectation) {
     m_commands[word] = Command{std::move(handler), expectation};

@@ -1,0 +1,148 @@
+#include "app/ScriptInputCommands.h"
+
+#include "app/ScriptDriver.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widget.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+namespace app {
+namespace {
+
+/// The driver's own pointer, apart from the mouse (0) and real touches.
+constexpr int kDriverPointer = 100;
+
+ScriptOutcome keyCommand(const ScriptLine& l, bool press, bool release) {
+    if (l.words.size() != 2) {
+        return ScriptOutcome::error(fmt::format("{} KEY (SDL key names: Escape, Up, Space, W ...)", l.words[0]));
+    }
+    const std::string name = engine::reflect::unquote(l.words[1]);
+    if (engine::Input::keyFromName(name) == SDLK_UNKNOWN) {
+        return ScriptOutcome::error(fmt::format("no key called '{}'", name));
+    }
+    if (press) {
+        engine::Input::current().pressKey(name);
+    }
+    if (release) {
+        engine::Input::current().releaseKey(name);
+    }
+    return ScriptOutcome::pass();
+}
+
+/// Where the pointer goes for `words` (an object, TARGET.field, or two canvas coordinates) and, for
+/// an object, the control it must reach.
+struct PointerTarget {
+    engine::Vec2 point{0.0f};
+    engine::Widget* widget = nullptr;
+};
+
+bool locate(ScriptDriver& d, const ScriptLine& l, PointerTarget& out, std::string& error) {
+    double x = 0;
+    double y = 0;
+    if (l.words.size() == 3 && engine::reflect::parseFloat(l.words[1], x) && engine::reflect::parseFloat(l.words[2], y)) {
+        out.point = {static_cast<float>(x), static_cast<float>(y)};
+        return true;
+    }
+    engine::GameObject* o = d.resolveObject(l.restAfter(1), error);
+    if (o == nullptr) {
+        return false;
+    }
+    out.widget = o->getComponent<engine::Widget>();
+    if (out.widget == nullptr) {
+        error = fmt::format("'{}' is not an interface widget", o->path());
+        return false;
+    }
+    if (!o->activeInHierarchy()) {
+        error = fmt::format("'{}' is hidden", o->path());
+        return false;
+    }
+    const engine::Rect r = out.widget->rect();
+    out.point = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    return true;
+}
+
+/// Checks that a pointer at the target's centre would reach the target's own control, as a finger
+/// would: a covered, hidden or non-interactable control is not pressed.
+ScriptOutcome reachable(engine::UiSystem& ui, const PointerTarget& t) {
+    if (t.widget == nullptr) {
+        return ScriptOutcome::pass();
+    }
+    engine::Control* control = ui.controlAt(t.point);
+    engine::GameObject& target = t.widget->gameObject();
+    if (control == nullptr) {
+        engine::Widget* hit = ui.hitTest(t.point);
+        return ScriptOutcome::fail(fmt::format("a control at {}", target.path()),
+                                   hit ? fmt::format("'{}' is not a control", hit->gameObject().path())
+                                       : std::string("nothing under the pointer"));
+    }
+    if (&control->gameObject() != &target && !target.isDescendantOf(control->gameObject())) {
+        return ScriptOutcome::fail(fmt::format("the pointer to reach {}", target.path()),
+                                   fmt::format("'{}' is on top of it", control->gameObject().path()));
+    }
+    if (!control->canAct()) {
+        return ScriptOutcome::fail(fmt::format("{} interactable", control->gameObject().path()), "not interactable");
+    }
+    return ScriptOutcome::pass();
+}
+
+engine::UiSystem* uiOf(ScriptDriver& d) { return engine::UiSystem::current(d.world()); }
+
+} // namespace
+
+void addInputCommands(ScriptDriver& driver) {
+    driver.addCommand("press", [](ScriptDriver&, const ScriptLine& l) { return keyCommand(l, true, false); });
+    driver.addCommand("release", [](ScriptDriver&, const ScriptLine& l) { return keyCommand(l, false, true); });
+    driver.addCommand("tap", [](ScriptDriver&, const ScriptLine& l) { return keyCommand(l, true, true); });
+
+    driver.addCommand("click", [](ScriptDriver& d, const ScriptLine& l) {
+        engine::UiSystem* ui = uiOf(d);
+        if (ui == nullptr || l.words.size() < 2) {
+            return ScriptOutcome::error(ui ? "click PATH | click TARGET.field" : "this world has no interface");
+        }
+        PointerTarget t;
+        std::string error;
+        if (!locate(d, l, t, error)) {
+            return ScriptOutcome::fail("a shown widget " + l.restAfter(1), error);
+        }
+        if (ScriptOutcome r = reachable(*ui, t); !r.ok) {
+            return r;
+        }
+        ui->pointerDown(kDriverPointer, t.point);
+        ui->pointerUp(kDriverPointer, t.point);
+        return ScriptOutcome::pass();
+    });
+    driver.addCommand("pointer-down", [](ScriptDriver& d, const ScriptLine& l) {
+        engine::UiSystem* ui = uiOf(d);
+        if (ui == nullptr || l.words.size() < 2) {
+            return ScriptOutcome::error(ui ? "pointer-down PATH | TARGET.field | X Y" : "this world has no interface");
+        }
+        PointerTarget t;
+        std::string error;
+        if (!locate(d, l, t, error)) {
+            return ScriptOutcome::fail("a shown widget " + l.restAfter(1), error);
+        }
+        if (ScriptOutcome r = reachable(*ui, t); !r.ok) {
+            return r;
+        }
+        ui->pointerDown(kDriverPointer, t.point);
+        return ScriptOutcome::pass();
+    });
+    driver.addCommand("pointer-up", [](ScriptDriver& d, const ScriptLine& l) {
+        engine::UiSystem* ui = uiOf(d);
+        if (ui == nullptr) {
+            return ScriptOutcome::error("this world has no interface");
+        }
+        PointerTarget t;
+        std::string error;
+        if (l.words.size() >= 2 && !locate(d, l, t, error)) {
+            return ScriptOutcome::fail("a shown widget " + l.restAfter(1), error);
+        }
+        ui->pointerUp(kDriverPointer, t.point);
+        return ScriptOutcome::pass();
+    });
+}
+
+} // namespace app
