@@ -24,13 +24,6 @@ using engine::reflect::unquote;
 
 bool isNumber(std::string_view s, double& out) { return engine::reflect::parseFloat(s, out); }
 
-ScriptOutcome needWords(const ScriptLine& line, size_t n, const char* form) {
-    if (line.words.size() < n) {
-        return ScriptOutcome::error(fmt::format("'{}' needs: {}", line.words.empty() ? "" : line.words[0], form));
-    }
-    return ScriptOutcome::pass();
-}
-
 /// Parses YYYY-MM-DDTHH:MM:SS as a local wall-clock time.
 bool parseLocalTime(std::string_view s, std::chrono::system_clock::time_point& out) {
     std::tm tm{};

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void InputSystem::endFrame(World&) { Input::current().endFrame(); }
+void InputSystem::endFrame(World&) {
+    Input::current().endFrame();
+}
 
 } // namespace engine

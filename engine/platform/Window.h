@@ -1,0 +1,108 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context, its event pump (which feeds
+// Input::current()), buffer swaps and screenshots.
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+typedef union SDL_Event SDL_Event;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace engine {
+
+/// How to open the window.
+struct WindowOptions {
+    std::string title = "Tarmac";
+    int width = 1280;       ///< window size in screen coordinates
+    int height = 720;
+    bool vsync = true;      ///< wait for the display on swap (off for benchmarks)
+    bool fullscreen = false;///< start in desktop fullscreen (F11 toggles)
+    bool resizable = true;
+};
+
+/// An RGBA8 image read back from the window, rows top to bottom.
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+/// One open window with a current GL context. Main thread only; one per process. Under Xvfb the
+/// window is real; with no display at all SDL falls back to its offscreen driver.
+class Window {
+public:
+    /// Opens the window and makes its GL context current. Null, with one log line saying why, when
+    /// SDL's video or the GL 3.3 context cannot be had.
+    static std::unique_ptr<Window> open(const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Drains SDL's events, feeding Input::current(): keys (SDL keycodes; F11 toggles fullscreen and
+    /// is not passed on), the mouse's left button as touch 0, screen touches as touches 1.., and the
+    /// first game controller's axes and buttons. Positions are converted to canvas pixels through
+    /// Canvas::screenToCanvas, and Canvas::setScreenSize follows the drawable size. Focus loss
+    /// releases everything held. Returns false once the window was asked to close (and from then on).
+    /// Call once per frame, before World::frame.
+    bool pumpEvents();
+    /// Shows the drawn frame. A capture requested with captureOnNextSwap is read just before.
+    void swap();
+
+    /// Drawable size in pixels (may differ from the window size on high-density screens).
+    glm::ivec2 drawableSize() const;
+    /// Toggles desktop fullscreen (F11 does it too).
+    void setFullscreen(bool on);
+    bool fullscreen() const { return m_fullscreen; }
+    /// Vsync on or off; logs when the driver refuses.
+    void setVsync(bool on);
+    /// True once the window was asked to close.
+    bool quitRequested() const { return m_quit; }
+    /// Asks the window to close (pumpEvents returns false from now on).
+    void requestQuit() { m_quit = true; }
+
+    /// Reads the back buffer as drawn so far this frame (call after drawing, before swap()).
+    PixelImage readPixels() const;
+    /// Writes readPixels() to `path` as PNG; false, with a log line, when it cannot.
+    bool savePng(const std::string& path) const;
+    /// Writes `image` to `path` as PNG; false, with a log line, when it cannot.
+    static bool savePng(const PixelImage& image, const std::string& path);
+    /// Saves the next drawn frame to `path` just before it is shown, then calls `done(ok)`. For
+    /// callers between frames (the scripted driver), when the back buffer holds nothing yet.
+    void captureOnNextSwap(std::string path, std::function<void(bool ok)> done = {});
+
+    /// True while a window's GL context exists. GL resources check it before freeing themselves, so
+    /// a renderer that outlives its window ends quietly instead of calling into a dead context.
+    static bool glContextAlive();
+
+    /// The SDL window (for the renderer's context checks).
+    SDL_Window* handle() const { return m_window; }
+
+private:
+    Window() = default;
+    void dispatch(const SDL_Event& e);
+    Vec2 toCanvas(float windowX, float windowY) const;
+    int touchId(int64_t finger, bool create);
+    void updateScreenSize();
+
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_quit = false;
+    bool m_fullscreen = false;
+    SDL_GameController* m_controller = nullptr;
+    int m_controllerId = -1;
+    std::map<int64_t, int> m_fingers; ///< SDL finger id -> our touch id (1..)
+    int m_nextTouch = 1;
+    struct Capture {
+        std::string path;
+        std::function<void(bool)> done;
+    };
+    std::vector<Capture> m_captures;
+};
+
+} // namespace engine
