@@ -5,6 +5,7 @@
 #include "engine/platform/InputSystem.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/PrefsSystem.h"
+#include "engine/ui/UiSystem.h"
 
 #include <atomic>
 #include <cmath>
@@ -35,6 +36,7 @@ TestWorld::TestWorld() : m_dataDir(freshFolder()) {
     m_world = std::make_unique<engine::World>();
     engine::World::setCurrent(m_world.get());
     m_world->addSystem(std::make_unique<engine::InputSystem>());
+    engine::UiSystem::install(*m_world);
     m_world->addSystem(std::make_unique<engine::PrefsSystem>(*m_store));
 }
 
@@ -79,6 +81,7 @@ void TestWorld::relaunch() {
     m_store = std::make_unique<engine::PreferenceStore>(m_dataDir);
     engine::Preferences::setCurrent(m_store.get());
     m_world->addSystem(std::make_unique<engine::InputSystem>());
+    engine::UiSystem::install(*m_world);
     m_world->addSystem(std::make_unique<engine::PrefsSystem>(*m_store));
 }
 

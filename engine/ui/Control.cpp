@@ -1,0 +1,9 @@
+#include "engine/ui/Control.h"
+
+namespace engine {
+
+ENGINE_REFLECT(Control) {
+    r.field("interactable", &Control::interactable);
+}
+
+} // namespace engine

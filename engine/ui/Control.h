@@ -1,0 +1,53 @@
+#pragma once
+// What the interactive widgets (Button, Toggle, Slider) share: the interactable flag and the pointers
+// holding them.
+#include "engine/ui/Widget.h"
+
+namespace engine {
+
+/// How a pointer let go of the control it went down on.
+enum class PointerRelease {
+    Over,      ///< lifted over the same control, which can still act: a completed tap
+    Elsewhere, ///< lifted somewhere else (or over it once it could no longer act)
+    Canceled,  ///< taken away: the touch was canceled, or the control was hidden, disabled or made
+               ///< non-interactable while held
+};
+
+/// An interface control that pointers act on. UiSystem routes pointers to it: a pointer that goes down
+/// over it (or over a widget below it in the hierarchy, such as its label) holds it until the pointer
+/// lifts, wherever the pointer moves meanwhile. A control that cannot act (not interactable, disabled
+/// or hidden) still stops pointers, so nothing beneath it reacts, but does nothing itself.
+class Control : public Widget {
+    ENGINE_COMPONENT(Control, Widget)
+  public:
+    /// False: the control ignores pointers (and click()) but still blocks them; a Button draws in its
+    /// disabled colour. Game code writes it directly. Pointers holding it are released (Canceled) at
+    /// the start of the next frame or pointer event.
+    bool interactable = true;
+
+    /// Interactable, enabled and shown in the hierarchy.
+    bool canAct() const { return interactable && isActiveAndEnabled(); }
+    /// Number of pointers currently holding this control (as UiSystem last routed them).
+    int pointersDown() const { return m_pointersDown; }
+
+  protected:
+    friend class UiSystem;
+    /// A pointer went down on the control (which can act). `first`: no other pointer held it.
+    virtual void pointerPressed(Vec2 canvasPoint, bool first) {
+        (void)canvasPoint;
+        (void)first;
+    }
+    /// A pointer holding the control moved to `canvasPoint`.
+    virtual void pointerDragged(Vec2 canvasPoint) { (void)canvasPoint; }
+    /// A pointer holding the control let go. `last`: no other pointer holds it now.
+    virtual void pointerReleased(Vec2 canvasPoint, bool last, PointerRelease how) {
+        (void)canvasPoint;
+        (void)last;
+        (void)how;
+    }
+
+  private:
+    int m_pointersDown = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// A rectangle of the interface: the base of everything drawn or touched on a canvas.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class Canvas;
+
+/// A rectangle on the reference canvas (1280 × 720 canvas pixels, y DOWN from the top-left corner,
+/// as on a screen).
+///
+/// Placement: `anchor` picks a point of the parent rect as a fraction of it ((0, 0) its top-left,
+/// (1, 1) its bottom-right, (0.5, 0.5) its centre); `position` is the offset in canvas pixels from
+/// that point to this widget's pivot; `pivot` picks the point of this widget's own rect that sits
+/// there (same fractions); `size` is its width and height. So
+///   rect.x = parent.x + anchor.x * parent.w + position.x - pivot.x * size.x   (and likewise for y).
+/// The parent rect is that of the nearest widget on an object above this one (objects without a
+/// widget are passed through); a widget with none below its canvas measures from the canvas rect
+/// (0, 0, 1280, 720). When an object has several widgets (an Image and a Button), each keeps its own
+/// rectangle; the builders give them the same one, and children measure from the first.
+///
+/// Drawing: a widget is drawn when its component is enabled, its object is shown in the hierarchy and
+/// it lies under an enabled Canvas. Order: canvases by sortOrder, then hierarchy order depth first
+/// (a later sibling and a child draw on top; widgets of one object in the order they were added).
+/// See UiSystem::drawList.
+class Widget : public Component {
+    ENGINE_COMPONENT(Widget, Component)
+  public:
+    /// Point of the parent rect that `position` is measured from, 0..1 on each axis.
+    Vec2 anchor{0.5f, 0.5f};
+    /// Offset of the pivot from the anchor point, canvas pixels, y down.
+    Vec2 position{0.0f, 0.0f};
+    /// Width and height, canvas pixels.
+    Vec2 size{100.0f, 100.0f};
+    /// Point of this rect placed at the anchor + position, 0..1 on each axis.
+    Vec2 pivot{0.5f, 0.5f};
+    /// Whether pointers hit this widget (and are stopped by it). Labels usually turn it off.
+    bool raycastTarget = true;
+
+    /// This widget's rectangle in canvas space, computed through the parent widgets.
+    Rect rect() const;
+    /// Places the widget so that rect() is `local` offset by the parent rect's top-left corner:
+    /// anchor and pivot at (0, 0), position (x, y), size (w, h). The builders use it.
+    void setLocalRect(const Rect& local);
+    /// The nearest Canvas on this object or above it, or null (then the widget is not drawn).
+    Canvas* canvas() const;
+    /// Colour multiplier the renderer applies on top of the widget's own colour: an Image or RawImage
+    /// on an object that has a Button is tinted by the button's state colour (Button::currentColor);
+    /// everything else is white.
+    Vec4 tint() const;
+};
+
+} // namespace engine
