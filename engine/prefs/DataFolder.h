@@ -1,0 +1,15 @@
+#pragma once
+// Where the game keeps its stored state on this machine.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+/// The folder for `game`'s stored state: `overrideDir` when given (the command-line flag), else
+/// `$XDG_DATA_HOME/<game>` when XDG_DATA_HOME is an absolute path, else `$HOME/.local/share/<game>`
+/// (HOME from the user database when unset). Does not create the folder.
+std::filesystem::path dataFolder(const std::string& game,
+                                 const std::optional<std::filesystem::path>& overrideDir);
+
+} // namespace engine
