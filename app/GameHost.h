@@ -30,6 +30,9 @@ public:
     /// As a new launch of the game: flushes the store, ends every scene and kept object, resets
     /// process-wide state, reads the store again from disk and starts at build index 0.
     void relaunch();
+    /// Ends the world and flushes the store now (the destructor does it too); call before the
+    /// window whose systems the world holds goes away.
+    void shutdown() { closeWorld(); }
     /// Runs one frame of `realNanos` (the fixed frame duration when omitted).
     void frame(int64_t realNanos = 0);
 

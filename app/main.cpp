@@ -4,6 +4,8 @@
 #include "app/Options.h"
 #include "app/SceneDump.h"
 #include "app/ScriptDriver.h"
+#include "app/ScriptWindowCommands.h"
+#include "app/WindowProgram.h"
 #include "engine/core/Log.h"
 
 #include <atomic>
@@ -37,13 +39,17 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    if (!options->headless) {
-        engine::log().warn("the window program is not part of this build yet; running headless");
-        options->headless = true;
-    }
-
     const bool scripted = options->script.has_value();
     app::GameHost host(*options, scripted);
+    std::unique_ptr<app::WindowProgram> window;
+    if (!options->headless) {
+        // Scripts draw every frame as fast as they can; players get vsync.
+        window = app::WindowProgram::open(host, !scripted);
+        if (!window) {
+            std::cerr << "tarmac: no window could be opened (see the log); try --headless\n";
+            return 2;
+        }
+    }
     if (!host.launch()) {
         std::cerr << "tarmac: the start scene could not be loaded\n";
         return 2;
@@ -51,7 +57,11 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (scripted) {
         app::ScriptDriver driver(host);
+        app::addWindowCommands(driver, window ? &window->window() : nullptr);
         rc = driver.runFile(*options->script);
+    } else if (window) {
+        const int64_t ran = window->run(g_stop, options->frames);
+        engine::log().info("played {} frames", ran);
     } else {
         // Headless without --frames plays ten seconds of game and stops.
         const int64_t frames = options->frames.value_or(600);
@@ -66,5 +76,6 @@ int main(int argc, char** argv) {
     if (options->dump) {
         std::cout << app::dumpScene(host.world());
     }
+    host.shutdown();
     return rc;
 }

@@ -18,19 +18,19 @@ namespace engine {
 
 /// How to open the window.
 struct WindowOptions {
-    std::string title = "Tarmac";
+    std::string title = "Tarmac"; ///< window caption
     int width = 1280;       ///< window size in screen coordinates
     int height = 720;
     bool vsync = true;      ///< wait for the display on swap (off for benchmarks)
     bool fullscreen = false;///< start in desktop fullscreen (F11 toggles)
-    bool resizable = true;
+    bool resizable = true;  ///< the player may drag its size
 };
 
 /// An RGBA8 image read back from the window, rows top to bottom.
 struct PixelImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
+    int width = 0;             ///< pixels
+    int height = 0;            ///< pixels
+    std::vector<uint8_t> rgba; ///< width x height x 4 bytes, alpha 255
 };
 
 /// One open window with a current GL context. Main thread only; one per process. Under Xvfb the
@@ -40,6 +40,7 @@ public:
     /// Opens the window and makes its GL context current. Null, with one log line saying why, when
     /// SDL's video or the GL 3.3 context cannot be had.
     static std::unique_ptr<Window> open(const WindowOptions& options = {});
+    /// Closes the window and its GL context (renderers on it must be gone or stay idle).
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

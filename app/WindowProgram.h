@@ -1,0 +1,32 @@
+#pragma once
+// The window program: a real window, drawing, sound and the player's input around the game host.
+#include "app/GameHost.h"
+
+#include <memory>
+
+namespace engine {
+class Window;
+}
+
+namespace app {
+
+/// Owns the window and wires its systems into every world the host builds (launch and relaunch):
+/// the window's event pump at the start of each frame, the renderer, and sound.
+class WindowProgram {
+public:
+    /// Opens the window; null (with a log line) when no display or GL context can be had.
+    static std::unique_ptr<WindowProgram> open(GameHost& host, bool vsync);
+    ~WindowProgram();
+
+    engine::Window& window() { return *m_window; }
+    /// Plays until the window is closed, the game quits or `stop` turns true; frames take their real
+    /// duration (capped, so a stall does not teleport the cars). Returns the frames run.
+    int64_t run(const std::atomic<bool>& stop, std::optional<int64_t> frameLimit);
+
+private:
+    WindowProgram(GameHost& host, std::unique_ptr<engine::Window> window);
+    GameHost& m_host;
+    std::unique_ptr<engine::Window> m_window;
+};
+
+} // namespace app

@@ -1,0 +1,198 @@
+// Opens a real window (Xvfb, or SDL's offscreen driver without a display), draws the test ground
+// with a car and the interface, and checks the picture: not blank, the sky above the ground, and
+// the button's colour inside its rect.
+#include "../DemoScene.h"
+
+#include "engine/platform/Window.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+// Mesa's software driver keeps allocations made from its generated code for the life of the
+// process; the leak checker cannot tell them from ours, so this program (windowed tests only) runs
+// without it. The data side is leak-checked in test_engine_render.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace {
+
+using engine::Vec4;
+
+bool canOpenWindows() {
+    if (std::getenv("DISPLAY") == nullptr) {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
+            return false;
+        }
+        // No X server here: SDL's offscreen driver draws through EGL instead.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    return true;
+}
+
+struct PixelStats {
+    double mean = 0;
+    double variance = 0;
+};
+
+PixelStats luminance(const engine::PixelImage& img, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    double sum2 = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
+            const double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+            sum += l;
+            sum2 += l * l;
+            ++n;
+        }
+    }
+    PixelStats s;
+    s.mean = sum / n;
+    s.variance = sum2 / n - s.mean * s.mean;
+    return s;
+}
+
+Vec4 pixel(const engine::PixelImage& img, int x, int y) {
+    const uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
+    return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+class WindowSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!canOpenWindows()) {
+            GTEST_SKIP() << "no display and no xvfb-run: windowed drawing is not tried";
+        }
+        window = engine::Window::open({.title = "Tarmac smoke test", .vsync = false});
+        ASSERT_NE(window, nullptr) << "a display is available but no GL 3.3 window opened";
+        engine::UiSystem::install(tw.world());
+        renderer = tw->addSystem(std::make_unique<engine::Renderer>(*window));
+        ASSERT_TRUE(renderer->ok());
+        // Read the frame back before it is shown.
+        renderer->setPresent(false);
+    }
+
+    engine::PixelImage drawFrames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            window->pumpEvents();
+            tw.step();
+            if (i + 1 < frames) {
+                window->swap();
+            }
+        }
+        engine::PixelImage img = window->readPixels();
+        window->swap();
+        return img;
+    }
+
+    // The window outlives the world, whose renderer draws on its context.
+    std::unique_ptr<engine::Window> window;
+    testing_support::TestWorld tw;
+    engine::Renderer* renderer = nullptr;
+};
+
+TEST_F(WindowSmokeTest, DrawsTheGroundTheCarAndTheInterface) {
+    render_test::buildDemoScene(tw.world());
+    const engine::PixelImage img = drawFrames(3);
+    ASSERT_EQ(img.width, 1280);
+    ASSERT_EQ(img.height, 720);
+    if (const char* out = std::getenv("TARMAC_SMOKE_PNG")) {
+        engine::Window::savePng(img, out);
+    }
+
+    const PixelStats whole = luminance(img, 0, 0, img.width, img.height);
+    EXPECT_GT(whole.variance, 200.0) << "the picture is (nearly) one flat colour";
+
+    // Sky above the horizon is bluer than it is red; the ground below is grey and darker.
+    const Vec4 sky = pixel(img, 640, 100);
+    EXPECT_GT(sky.z, sky.x + 0.05f) << "no sky gradient at the top of the view";
+    const PixelStats ground = luminance(img, 0, 640, 300, 700);
+    const PixelStats skyBand = luminance(img, 400, 90, 900, 130);
+    EXPECT_LT(ground.mean, skyBand.mean);
+
+    // The red car sits in the middle of the view.
+    int redPixels = 0;
+    for (int y = 300; y < 600; ++y) {
+        for (int x = 400; x < 900; ++x) {
+            const Vec4 p = pixel(img, x, y);
+            redPixels += (p.x > 0.35f && p.x > p.y * 2.5f && p.x > p.z * 2.5f) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(redPixels, 3000) << "the car's paint is not on screen";
+
+    // The button: its orange fills its rect (away from the label in its middle).
+    const engine::Rect b = render_test::kButtonRect;
+    const engine::Vec2 corner = engine::Canvas::canvasToScreen({b.x + 12.0f, b.y + 10.0f});
+    const Vec4 c = pixel(img, int(corner.x), int(corner.y));
+    EXPECT_NEAR(c.x, render_test::kButtonColour.x, 0.06f);
+    EXPECT_NEAR(c.y, render_test::kButtonColour.y, 0.06f);
+    EXPECT_NEAR(c.z, render_test::kButtonColour.z, 0.06f);
+    // The label is drawn over it: white pixels in the button's middle.
+    int white = 0;
+    const engine::Vec2 lo = engine::Canvas::canvasToScreen({b.x + 50, b.y + 20});
+    const engine::Vec2 hi = engine::Canvas::canvasToScreen({b.x + 150, b.y + 60});
+    for (int y = int(lo.y); y < int(hi.y); ++y) {
+        for (int x = int(lo.x); x < int(hi.x); ++x) {
+            const Vec4 p = pixel(img, x, y);
+            white += (p.x > 0.9f && p.y > 0.9f && p.z > 0.9f) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, 40) << "the button's label is missing";
+}
+
+struct PaintCount {
+    int red = 0;
+    int blue = 0;
+};
+
+PaintCount countPaint(const engine::PixelImage& img) {
+    PaintCount c;
+    for (int y = 300; y < 600; ++y) {
+        for (int x = 400; x < 900; ++x) {
+            const Vec4 p = pixel(img, x, y);
+            c.red += (p.x > 0.35f && p.x > p.y * 2.5f && p.x > p.z * 2.5f) ? 1 : 0;
+            c.blue += (p.z > 0.35f && p.z > p.x * 2.0f && p.z > p.y * 1.5f) ? 1 : 0;
+        }
+    }
+    return c;
+}
+
+TEST_F(WindowSmokeTest, PaintingASharedMaterialRepaintsTheCar) {
+    render_test::DemoScene s = render_test::buildDemoScene(tw.world());
+    const PaintCount before = countPaint(drawFrames(2));
+    s.paint->color = {0.05f, 0.25f, 0.95f, 1.0f};
+    const PaintCount after = countPaint(drawFrames(1));
+    ASSERT_GT(before.red, 3000);
+    // Only the tail lights stay red.
+    EXPECT_LT(after.red, before.red / 4);
+    EXPECT_GT(after.blue, before.red / 2);
+}
+
+TEST_F(WindowSmokeTest, VignetteDarkensTheCornersOnly) {
+    render_test::buildDemoScene(tw.world());
+    const engine::PixelImage plain = drawFrames(2);
+    engine::GameObject* fx = tw.make("Effects");
+    auto* volume = fx->addComponent<engine::PostProcessVolume>();
+    volume->profile = engine::PostProcessProfile::withAllEffects();
+    volume->profile->vignette->intensity = 0.6f;
+    const engine::PixelImage vignetted = drawFrames(2);
+    const PixelStats cornerBefore = luminance(plain, 0, 80, 80, 160);
+    const PixelStats cornerAfter = luminance(vignetted, 0, 80, 80, 160);
+    const PixelStats centreBefore = luminance(plain, 600, 200, 680, 260);
+    const PixelStats centreAfter = luminance(vignetted, 600, 200, 680, 260);
+    EXPECT_LT(cornerAfter.mean, cornerBefore.mean * 0.8);
+    EXPECT_NEAR(centreAfter.mean, centreBefore.mean, centreBefore.mean * 0.05);
+}
+
+} // namespace
