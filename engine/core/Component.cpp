@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -52,8 +53,11 @@ void Component::invokeRepeating(const std::string& name, float delaySeconds, flo
     if (m_destroyed) {
         return;
     }
-    if (m_calls.size() > 16) {
+    // Handles of calls that ran are dropped now and then; the threshold grows with what stays, so
+    // a component with thousands of pending calls does not rescan them all on every invoke.
+    if (m_calls.size() >= m_callsPruneAt) {
         std::erase_if(m_calls, [&](RoutineHandle h) { return !m_world->callPending(h, nullptr); });
+        m_callsPruneAt = std::max<size_t>(kPruneAtLeast, 2 * m_calls.size());
     }
     m_calls.push_back(m_world->scheduleCall(*this, name, toNanos(delaySeconds), toNanos(periodSeconds), std::move(fn)));
 }
@@ -101,8 +105,9 @@ RoutineHandle Component::startRoutine(const std::string& name, Routine routine) 
                    m_gameObject->path());
         return {};
     }
-    if (m_routines.size() > 16) {
+    if (m_routines.size() >= m_routinesPruneAt) {
         std::erase_if(m_routines, [&](RoutineHandle h) { return !m_world->routineRunning(h); });
+        m_routinesPruneAt = std::max<size_t>(kPruneAtLeast, 2 * m_routines.size());
     }
     RoutineHandle h = m_world->startRoutine(*this, name, std::move(routine));
     if (m_world->routineRunning(h)) {

@@ -103,9 +103,13 @@ private:
     bool m_started = false;
     bool m_running = false; ///< onEnable delivered and not yet onDisable
     bool m_destroyed = false;
+    bool m_destroyQueued = false; ///< in the world's end-of-frame destruction queue
     bool m_pendingActivation = false; ///< waits for a construction scope or scene activation
     std::vector<RoutineHandle> m_calls;    ///< this component's delayed calls (slot, generation)
     std::vector<RoutineHandle> m_routines; ///< this component's routines
+    static constexpr size_t kPruneAtLeast = 17;
+    size_t m_callsPruneAt = kPruneAtLeast;    ///< drop finished handles once the list is this long
+    size_t m_routinesPruneAt = kPruneAtLeast;
 };
 
 } // namespace engine

@@ -151,6 +151,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
+    bool m_freed = false;      ///< destroyed; waiting in the world's graveyard to be freed
     bool m_staged = false;     ///< built by a scene load that has not activated yet
     bool m_keepOnLoad = false; ///< survives single-mode scene loads
     int m_sceneHandle = 0;     ///< the scene load that made it

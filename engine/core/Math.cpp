@@ -1,5 +1,6 @@
 #include "engine/core/Math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -25,23 +26,26 @@ Quat eulerToQuat(const Vec3& degrees) {
 }
 
 Vec3 quatToEuler(const Quat& q) {
+    // Worked in double: a hair from straight up or down, yaw and roll hang on tiny matrix entries,
+    // and float rounding there turned the rotation read back by up to a fifth of a degree.
+    const glm::dquat d = glm::normalize(glm::dquat(q.w, q.x, q.y, q.z));
     // m = Ry * Rx * Rz; glm matrices are column-major: m[col][row].
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    const float sinX = -m[2][1];
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    if (std::fabs(sinX) < 0.99999f) {
-        x = std::asin(sinX);
+    const glm::dmat3 m = glm::mat3_cast(d);
+    const double sinX = std::clamp(-m[2][1], -1.0, 1.0);
+    const double cosX = std::hypot(m[0][1], m[1][1]);
+    const double x = std::atan2(sinX, cosX);
+    double y = 0.0;
+    double z = 0.0;
+    if (cosX > 1e-5) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
         // Looking straight up or down: yaw and roll share one axis, put it all in yaw.
-        x = sinX > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
         y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.0f;
     }
-    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+    // Wrapped after narrowing, so a value just under 360 cannot round up to 360.
+    return {wrapDegrees(static_cast<float>(glm::degrees(x))), wrapDegrees(static_cast<float>(glm::degrees(y))),
+            wrapDegrees(static_cast<float>(glm::degrees(z)))};
 }
 
 Quat lookRotation(const Vec3& forward, const Vec3& up) {
@@ -70,8 +74,11 @@ float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, clamp01(t)); }
 
 float angleBetween(const Quat& a, const Quat& b) {
-    const float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
-    return glm::degrees(2.0f * std::acos(d > 1.0f ? 1.0f : d));
+    // atan2 of the relative rotation's half-angle: acos of a dot product near 1 cannot tell
+    // rotations less than about 0.04 degrees apart from equal ones.
+    const Quat r = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+    const float s = glm::length(Vec3(r.x, r.y, r.z));
+    return glm::degrees(2.0f * std::atan2(s, std::fabs(r.w)));
 }
 
 float moveTowards(float current, float target, float maxDelta) {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -167,6 +168,8 @@ bool parseVector(std::string_view s, float* out, int n) {
 
 std::string formatFloat(double v) { return fmt::format("{}", v); }
 
+std::string formatFloat(float v) { return fmt::format("{}", v); }
+
 bool nearlyEqual(double a, double b) { return std::fabs(a - b) <= 1e-4 || (std::isnan(a) && std::isnan(b)); }
 
 std::string objectPath(const GameObject* o) { return o ? o->path() : "null"; }
@@ -259,6 +262,10 @@ bool ObjectRefType::fromText(void* v, std::string_view text, std::string& error)
     return true;
 }
 
+bool ObjectRefType::equalsText(const void* v, std::string_view text) const {
+    return toText(v) == reflect::unquote(text);
+}
+
 GameObject* ObjectRefType::referencedObject(const void* v) const {
     return static_cast<const Ref<GameObject>*>(v)->get();
 }
@@ -283,6 +290,10 @@ bool ComponentRefBase::fromText(void* v, std::string_view text, std::string& err
     return true;
 }
 
+bool ComponentRefBase::equalsText(const void* v, std::string_view text) const {
+    return toText(v) == reflect::unquote(text);
+}
+
 GameObject* ComponentRefBase::referencedObject(const void* v) const {
     Component* c = get(v);
     return c ? &c->gameObject() : nullptr;
@@ -292,7 +303,7 @@ std::string RecordType::toText(const void* v) const {
     std::string out = "{";
     bool first = true;
     for (const auto& f : m_fields) {
-        out += (first ? "" : ", ") + f.name + ": " + f.type->toText(f.address(const_cast<void*>(v)));
+        out += (first ? "" : ", ") + f.name + ": " + f.type->toText(f.locate(const_cast<void*>(v)));
         first = false;
     }
     return out + "}";
@@ -306,6 +317,10 @@ bool parseArg(ArgKind kind, std::string_view text, long long& i, double& f, bool
     case ArgKind::Int:
         if (!reflect::parseInt(text, i)) {
             error = "expected an integer argument";
+            return false;
+        }
+        if (i < INT_MIN || i > INT_MAX) {
+            error = "integer argument out of range";
             return false;
         }
         return true;

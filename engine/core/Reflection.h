@@ -20,7 +20,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -70,7 +72,10 @@ public:
 struct FieldInfo {
     std::string name;
     const FieldType* type = nullptr;
+    /// Address of the value inside its owner. Null for a property: its type then takes the owner.
     std::function<void*(void* owner)> address;
+    /// What to hand to `type` for this field of `owner`.
+    void* locate(void* owner) const { return address ? address(owner) : owner; }
 };
 
 /// Argument kinds an operation can take.
@@ -129,7 +134,9 @@ bool parseInt(std::string_view s, long long& out);
 bool parseFloat(std::string_view s, double& out);
 bool parseBool(std::string_view s, bool& out);
 bool parseVector(std::string_view s, float* out, int n);
+/// Shortest text that reads back to the same value; the float form keeps 0.1f as "0.1".
 std::string formatFloat(double v);
+std::string formatFloat(float v);
 bool nearlyEqual(double a, double b);
 std::string objectPath(const GameObject* o);
 GameObject* findObjectByPath(std::string_view path);
@@ -171,7 +178,7 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             return x ? "true" : "false";
         } else if constexpr (std::is_floating_point_v<T>) {
-            return reflect::formatFloat(static_cast<double>(x));
+            return reflect::formatFloat(x);
         } else if constexpr (std::is_enum_v<T>) {
             return std::to_string(static_cast<long long>(x));
         } else {
@@ -200,18 +207,33 @@ public:
                 error = "expected an integer";
                 return false;
             }
+            using Limits = std::numeric_limits<Stored>;
+            if (std::cmp_less(i, Limits::min()) || std::cmp_greater(i, Limits::max())) {
+                error = "integer out of range";
+                return false;
+            }
             x = static_cast<T>(i);
         }
         return true;
     }
+    /// Compares values, not spellings: "+7" equals 7 and "0" equals false, as fromText reads them.
     bool equalsText(const void* v, std::string_view text) const override {
-        if constexpr (std::is_floating_point_v<T>) {
+        const T& x = *static_cast<const T*>(v);
+        if constexpr (std::is_same_v<T, bool>) {
+            bool b = false;
+            return reflect::parseBool(text, b) && b == x;
+        } else if constexpr (std::is_floating_point_v<T>) {
             double d = 0;
-            return reflect::parseFloat(text, d) && reflect::nearlyEqual(static_cast<double>(*static_cast<const T*>(v)), d);
+            return reflect::parseFloat(text, d) && reflect::nearlyEqual(static_cast<double>(x), d);
         } else {
-            return FieldType::equalsText(v, text);
+            long long i = 0;
+            return reflect::parseInt(text, i) && std::cmp_equal(i, static_cast<Stored>(x));
         }
     }
+
+private:
+    using Stored = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                               std::type_identity<T>>::type;
 };
 
 class StringType final : public FieldType {
@@ -235,6 +257,8 @@ public:
     ValueKind kind() const override { return ValueKind::Object; }
     std::string toText(const void* v) const override;
     bool fromText(void* v, std::string_view text, std::string& error) const override;
+    /// A quoted path (as scripts write paths with spaces) equals the unquoted one.
+    bool equalsText(const void* v, std::string_view text) const override;
     GameObject* referencedObject(const void* v) const override;
 };
 
@@ -244,6 +268,7 @@ public:
     ValueKind kind() const override { return ValueKind::Component; }
     std::string toText(const void* v) const override;
     bool fromText(void* v, std::string_view text, std::string& error) const override;
+    bool equalsText(const void* v, std::string_view text) const override;
     GameObject* referencedObject(const void* v) const override;
     Component* referencedComponent(const void* v) const override { return get(v); }
 
@@ -381,6 +406,38 @@ template <class A> constexpr ArgKind argKindOf() {
 }
 bool parseArg(ArgKind kind, std::string_view text, long long& i, double& f, bool& b, std::string& s,
               GameObject*& o, std::string& error);
+/// A getter/setter pair seen as a field: toText reads through the getter, fromText parses into a
+/// temporary and calls the setter. `address` of such a field is null; the owner is passed instead.
+template <class C, class F> class PropertyType final : public FieldType {
+public:
+    PropertyType(F (C::*g)() const, void (C::*s)(F)) : m_get(g), m_set(s) {}
+    ValueKind kind() const override { return fieldTypeOf<F>()->kind(); }
+    std::string toText(const void* owner) const override {
+        const F value = (static_cast<const C*>(static_cast<const Component*>(owner))->*m_get)();
+        return fieldTypeOf<F>()->toText(&value);
+    }
+    bool fromText(void* owner, std::string_view text, std::string& error) const override {
+        F value = (static_cast<C*>(static_cast<Component*>(owner))->*m_get)();
+        if (!fieldTypeOf<F>()->fromText(&value, text, error)) {
+            return false;
+        }
+        (static_cast<C*>(static_cast<Component*>(owner))->*m_set)(value);
+        return true;
+    }
+    bool equalsText(const void* owner, std::string_view text) const override {
+        const F value = (static_cast<const C*>(static_cast<const Component*>(owner))->*m_get)();
+        return fieldTypeOf<F>()->equalsText(&value, text);
+    }
+
+private:
+    F (C::*m_get)() const;
+    void (C::*m_set)(F);
+};
+template <class C, class F> const FieldType* propertyType(F (C::*g)() const, void (C::*s)(F)) {
+    // One instance per property: kept for the life of the process like the type infos.
+    return new PropertyType<C, F>(g, s);
+}
+
 } // namespace detail
 
 /// Collects the fields and operations of component kind C into its TypeInfo.
@@ -397,6 +454,13 @@ public:
     /// A static field (shared by every instance), such as a screen's next scene name.
     template <class F> TypeBuilder& staticField(std::string name, F* variable) {
         m_info.m_fields.push_back({std::move(name), fieldTypeOf<F>(), [variable](void*) -> void* { return variable; }});
+        return *this;
+    }
+
+    /// A value reached through a getter and a setter (a field whose writes are checked, such as a
+    /// fill amount clamped to 0..1). The dump reads it; the driver's `set` goes through the setter.
+    template <class F> TypeBuilder& property(std::string name, F (C::*getter)() const, void (C::*setter)(F)) {
+        m_info.m_fields.push_back({std::move(name), detail::propertyType<C, F>(getter, setter), nullptr});
         return *this;
     }
 

@@ -51,6 +51,18 @@ void World::frame(int64_t realNanos) {
     if (realNanos < 0) {
         realNanos = 0;
     }
+    if (m_paused) {
+        for (auto& s : m_systems) {
+            s->beginFrame(*this);
+        }
+        for (auto& s : m_systems) {
+            s->render(*this);
+        }
+        for (auto& s : m_systems) {
+            s->endFrame(*this);
+        }
+        return;
+    }
     ++m_frameCount;
     m_unscaledDelta = realNanos;
     m_unscaledTime += realNanos;
@@ -101,7 +113,11 @@ void World::setTimeScale(float scale) {
         log().warn("time scale {} is not allowed; using 0", scale);
         scale = 0.0f;
     }
-    m_timeScale = std::min(scale, 100.0f);
+    if (scale > 100.0f) {
+        log().warn("time scale {} is above 100; using 100", scale);
+        scale = 100.0f;
+    }
+    m_timeScale = scale;
 }
 
 // ---- objects ---------------------------------------------------------------------------------
@@ -207,9 +223,13 @@ void World::destroy(GameObject* object, float delaySeconds) {
 }
 
 void World::destroy(Component* component) {
-    if (component == nullptr || component->m_destroyed) {
+    // Queued once only, and never when its object is going anyway: the queue holds raw pointers,
+    // and the object's destruction frees the component before the queue is read again.
+    if (component == nullptr || component->m_destroyed || component->m_destroyQueued ||
+        component->m_gameObject->m_destroyPending) {
         return;
     }
+    component->m_destroyQueued = true;
     m_componentDestroyQueue.push_back(component);
 }
 
@@ -428,12 +448,14 @@ bool World::callPending(RoutineHandle h, const std::string* name) const {
     return call.live && call.generation == h.generation && (name == nullptr || call.name == *name);
 }
 
-void World::runCall(uint32_t slot) {
+void World::runCall(uint32_t slot, int64_t due) {
     DelayedCall& call = m_calls[slot];
     if (call.period > 0) {
         // Copy: the call may schedule others, which can move the storage.
         std::function<void()> fn = call.fn;
-        m_scaledTimers.push({m_gameTime + call.period, m_seq++, slot, call.generation, true});
+        // The next run counts from when this one was due, not from the frame that ran it, so the
+        // period holds over any number of runs (a frame is rarely a whole number of periods).
+        m_scaledTimers.push({due + call.period, m_seq++, slot, call.generation, true});
         fn();
     } else {
         std::function<void()> fn = std::move(call.fn);
@@ -479,7 +501,7 @@ void World::suspendRoutine(RoutineState& st, std::coroutine_handle<> h, detail::
         m_unscaledTimers.push({m_unscaledTime + request.nanos, m_seq++, st.slot, st.generation, false});
         break;
     case detail::WaitRequest::Kind::NextFrame:
-        m_nextFrame.emplace_back(st.slot, st.generation);
+        m_nextFrame.push_back({st.slot, st.generation, m_frameCount});
         break;
     case detail::WaitRequest::Kind::Until:
         st.until = std::move(request.until);
@@ -537,6 +559,76 @@ void World::stopRoutinesNamed(Component& owner, const std::string& name) {
     }
 }
 
+void World::TimerQueue::push(const TimerEntry& e) {
+    // Best fit: the run whose last timer is the latest one not after e, so runs stay long.
+    Run* fit = nullptr;
+    Run* spare = nullptr;
+    for (Run& r : m_runs) {
+        if (r.empty()) {
+            spare = spare ? spare : &r;
+        } else if (!(r.entries.back() > e) && (fit == nullptr || fit->entries.back() > r.entries.back())) {
+            fit = &r;
+        }
+    }
+    if (fit == nullptr && spare != nullptr) {
+        spare->entries.clear();
+        spare->head = 0;
+        fit = spare;
+    }
+    if (fit) {
+        fit->entries.push_back(e);
+        return;
+    }
+    m_heap.push_back(e);
+    std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>{});
+}
+
+int World::TimerQueue::source() const {
+    int best = -1;
+    const TimerEntry* min = nullptr;
+    for (int i = 0; i < kRuns; ++i) {
+        const Run& r = m_runs[static_cast<size_t>(i)];
+        if (!r.empty() && (min == nullptr || *min > r.entries[r.head])) {
+            min = &r.entries[r.head];
+            best = i;
+        }
+    }
+    if (!m_heap.empty() && (min == nullptr || *min > m_heap.front())) {
+        best = kRuns;
+    }
+    return best;
+}
+
+const World::TimerEntry& World::TimerQueue::top() const {
+    const int s = source();
+    if (s == kRuns) {
+        return m_heap.front();
+    }
+    const Run& r = m_runs[static_cast<size_t>(s)];
+    return r.entries[r.head];
+}
+
+void World::TimerQueue::pop() {
+    const int s = source();
+    if (s < 0) {
+        return;
+    }
+    if (s == kRuns) {
+        std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>{});
+        m_heap.pop_back();
+        return;
+    }
+    Run& r = m_runs[static_cast<size_t>(s)];
+    if (++r.head == r.entries.size()) {
+        r.entries.clear();
+        r.head = 0;
+    } else if (r.head >= 4096 && r.head * 2 >= r.entries.size()) {
+        // Drop what has left once it is most of the run, so a long-lived run does not grow forever.
+        r.entries.erase(r.entries.begin(), r.entries.begin() + static_cast<std::ptrdiff_t>(r.head));
+        r.head = 0;
+    }
+}
+
 void World::runScheduler() {
     DispatchGuard guard(m_dispatchDepth);
     const uint64_t seqLimit = m_seq;
@@ -551,7 +643,7 @@ void World::runScheduler() {
             }
             if (e.isCall) {
                 if (e.slot < m_calls.size() && m_calls[e.slot].live && m_calls[e.slot].generation == e.generation) {
-                    runCall(e.slot);
+                    runCall(e.slot, e.due);
                 }
             } else if (routineRunning({e.slot, e.generation})) {
                 resumeRoutine(e.slot);
@@ -564,13 +656,27 @@ void World::runScheduler() {
     drain(m_scaledTimers, m_gameTime);
     drain(m_unscaledTimers, m_unscaledTime);
 
-    std::vector<std::pair<uint32_t, uint32_t>> waiting;
-    waiting.swap(m_nextFrame);
-    for (auto [slot, gen] : waiting) {
-        if (routineRunning({slot, gen})) {
-            resumeRoutine(slot);
+    // Only waits asked for in an earlier frame resume: one asked in this frame's update, or by a
+    // routine that this pass has just resumed, waits for the next frame.
+    m_nextFrameDue.clear();
+    size_t kept = 0;
+    for (const NextFrameWait& w : m_nextFrame) {
+        if (w.askedInFrame < m_frameCount) {
+            m_nextFrameDue.push_back(w);
+        } else {
+            m_nextFrame[kept++] = w;
         }
     }
+    m_nextFrame.resize(kept);
+    std::vector<NextFrameWait> due;
+    due.swap(m_nextFrameDue); // resuming may start routines that ask again
+    for (const NextFrameWait& w : due) {
+        if (routineRunning({w.slot, w.generation})) {
+            resumeRoutine(w.slot);
+        }
+    }
+    due.clear();
+    m_nextFrameDue.swap(due); // keep the capacity for the next frame
 
     std::vector<std::pair<uint32_t, uint32_t>> polling;
     polling.swap(m_polling);
@@ -611,11 +717,13 @@ void World::endOfFrame() {
         std::vector<GameObject*> objects;
         objects.swap(m_destroyQueue);
         for (GameObject* o : objects) {
-            destroyNow(*o);
+            destroyNow(*o); // skips one that went with its parent earlier in this batch
         }
     }
+    // Whatever the round limit left queued waits for the next frame, unless it is already gone.
+    std::erase_if(m_destroyQueue, [](const GameObject* o) { return o->m_freed; });
     processSceneRequests();
-    compactLists();
+    buryDestroyed();
 }
 
 void World::destroyComponentNow(Component& c) {
@@ -626,18 +734,24 @@ void World::destroyComponentNow(Component& c) {
         c.onDestroy();
     }
     c.m_destroyed = true;
+    // Its last hooks may have scheduled calls or started routines: they must not outlive it.
+    c.cancelInvoke();
+    c.stopAllRoutines();
     m_listsDirty = true;
     GameObject& o = *c.m_gameObject;
     auto it = std::find_if(o.m_components.begin(), o.m_components.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != o.m_components.end()) {
-        std::unique_ptr<Component> owned = std::move(*it);
+        c.clearLifeToken();
+        // Freed with the batch: the world's lists may still point at it until they are compacted.
+        m_componentGraveyard.push_back(std::move(*it));
         o.m_components.erase(it);
-        compactLists(); // the component is about to be freed: no list may still point at it
-        owned->clearLifeToken();
     }
 }
 
 void World::destroyNow(GameObject& root) {
+    if (root.m_freed) {
+        return; // went with its parent earlier in this batch
+    }
     // Collect the tree first: hooks below may reparent or create objects.
     std::vector<GameObject*> tree;
     root.visit(true, [&](const GameObject& o) {
@@ -659,6 +773,10 @@ void World::destroyNow(GameObject& root) {
                 c.onDestroy();
             }
             c.m_destroyed = true;
+            // Work its last hooks left behind dies with it (later hooks cannot add any: it is
+            // marked destroyed now).
+            c.cancelInvoke();
+            c.stopAllRoutines();
         }
     }
     for (auto& s : m_systems) {
@@ -666,17 +784,17 @@ void World::destroyNow(GameObject& root) {
             s->objectDestroyed(*this, *o);
         }
     }
-    // Unlink the root; the rest of the tree goes with it.
+    // Unlink the root; the rest of the tree goes with it. A root stays in the root lists until the
+    // batch is buried: erasing roots one at a time made clearing a big scene quadratic.
     if (root.m_parent) {
         std::erase(root.m_parent->m_children, &root);
         root.m_parent = nullptr;
     } else {
-        std::erase(m_roots, &root);
-        std::erase(m_staged, &root);
+        m_rootsDirty = true;
     }
     m_listsDirty = true;
-    compactLists();
     for (GameObject* o : tree) {
+        o->m_freed = true;
         for (auto& c : o->m_components) {
             c->clearLifeToken();
         }
@@ -690,7 +808,20 @@ void World::destroyNow(GameObject& root) {
         }
         m_objects.pop_back();
         owned->m_children.clear();
+        m_graveyard.push_back(std::move(owned));
     }
+}
+
+void World::buryDestroyed() {
+    if (m_rootsDirty) {
+        m_rootsDirty = false;
+        auto freed = [](const GameObject* o) { return o->m_freed; };
+        std::erase_if(m_roots, freed);
+        std::erase_if(m_staged, freed);
+    }
+    compactLists(); // no list may point at what is freed next
+    m_graveyard.clear();
+    m_componentGraveyard.clear();
 }
 
 void World::compactLists() {
@@ -755,9 +886,11 @@ std::shared_ptr<AsyncLoad> World::loadSceneAsync(std::string_view name) {
 }
 
 void World::reloadActiveScene() {
-    if (m_activeSceneIndex >= 0) {
-        loadScene(m_activeSceneIndex);
+    if (m_activeSceneIndex < 0) {
+        log().error("reload asked with no active scene; nothing loads");
+        return;
     }
+    loadScene(m_activeSceneIndex);
 }
 
 void World::onSceneLoaded(std::function<void(const std::string&)> listener) {
@@ -838,11 +971,14 @@ void World::discardStaged() {
             }
             return true;
         });
-        m_roots.push_back(r);
         r->m_destroyPending = true;
         destroyNow(*r);
     }
     m_stagedComponents.clear();
+    // A load replaced from inside a frame pass keeps its dead until the end of the frame.
+    if (m_dispatchDepth == 0) {
+        buryDestroyed();
+    }
 }
 
 void World::activateStaged(AsyncLoad& load) {
@@ -854,10 +990,9 @@ void World::activateStaged(AsyncLoad& load) {
         }
     }
     for (GameObject* r : old) {
-        if (std::find(m_roots.begin(), m_roots.end(), r) != m_roots.end()) {
-            destroyNow(*r);
-        }
+        destroyNow(*r); // skips any that already went
     }
+    buryDestroyed(); // the old roots leave the root list before the new ones join it
     ++m_sceneHandle;
     std::vector<GameObject*> staged;
     staged.swap(m_staged);
@@ -896,10 +1031,9 @@ void World::clear() {
     for (int round = 0; round < 16 && !m_roots.empty(); ++round) {
         std::vector<GameObject*> roots = m_roots;
         for (GameObject* r : roots) {
-            if (std::find(m_roots.begin(), m_roots.end(), r) != m_roots.end()) {
-                destroyNow(*r);
-            }
+            destroyNow(*r);
         }
+        buryDestroyed();
     }
     m_destroyQueue.clear();
     m_componentDestroyQueue.clear();

@@ -6,11 +6,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <queue>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +102,10 @@ public:
     // ---- the frame ----
     /// Runs one frame whose real duration is `realNanos` (scaled by the time scale for game time).
     void frame(int64_t realNanos);
+    /// Paused as a phone pauses an app under a full-screen overlay (an advertisement): frames still
+    /// drain events, draw and end, but no component runs and no game or real wait moves on.
+    void setPaused(bool paused) { m_paused = paused; }
+    bool paused() const { return m_paused; }
     /// Number of frames run so far.
     int64_t frameCount() const { return m_frameCount; }
 
@@ -194,7 +198,7 @@ public:
     /// Starts building a scene in the background (one build step per frame); it replaces the
     /// current scene once built and allowed. Null (with a log line) for an unknown name.
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
-    /// Reloads the active scene.
+    /// Reloads the active scene at the end of this frame; with none active, logs and does nothing.
     void reloadActiveScene();
     const std::string& activeSceneName() const { return m_activeScene; }
     int activeSceneIndex() const { return m_activeSceneIndex; }
@@ -256,7 +260,30 @@ private:
         bool isCall;
         bool operator>(const TimerEntry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
     };
-    using TimerQueue = std::priority_queue<TimerEntry, std::vector<TimerEntry>, std::greater<>>;
+    /// Timers, earliest due first (equal dues in the order they were added). Waits of one length
+    /// come due in the order they were set, so most timers land at the end of one of a few sorted
+    /// runs and leave from its front at no cost; only the rest go through a heap. (A plain heap
+    /// spent most of a frame with 20,000 timers due sifting entries down.)
+    class TimerQueue {
+    public:
+        void push(const TimerEntry& e);
+        bool empty() const { return source() < 0; }
+        /// The earliest timer; the queue must not be empty.
+        const TimerEntry& top() const;
+        void pop();
+
+    private:
+        struct Run {
+            std::vector<TimerEntry> entries;
+            size_t head = 0; ///< entries before it have left
+            bool empty() const { return head == entries.size(); }
+        };
+        static constexpr int kRuns = 4;
+        /// Where the earliest timer is: a run index, kRuns for the heap, -1 when empty.
+        int source() const;
+        std::array<Run, kRuns> m_runs;
+        std::vector<TimerEntry> m_heap; ///< a min-heap (std::greater)
+    };
 
     struct DelayedCall {
         Component* owner = nullptr;
@@ -275,12 +302,13 @@ private:
     void runStartPass();
     void runPass(void (Component::*hook)());
     void runScheduler();
-    void runCall(uint32_t slot);
+    void runCall(uint32_t slot, int64_t due);
     void resumeRoutine(uint32_t slot);
     void freeRoutine(uint32_t slot);
     void endOfFrame();
     void destroyNow(GameObject& o);
     void destroyComponentNow(Component& c);
+    void buryDestroyed();
     void flushConstruction();
     void processSceneRequests();
     void beginAsyncBuild(AsyncLoad& load);
@@ -297,6 +325,10 @@ private:
     std::vector<GameObject*> m_staged;    ///< roots built by a pending scene load
     std::vector<GameObject*> m_destroyQueue;
     std::vector<Component*> m_componentDestroyQueue;
+    /// Destroyed this batch, freed together once no list points at them any more.
+    std::vector<std::unique_ptr<GameObject>> m_graveyard;
+    std::vector<std::unique_ptr<Component>> m_componentGraveyard;
+    bool m_rootsDirty = false; ///< destroyed roots are still in m_roots / m_staged
     bool m_listsDirty = false;
     int m_constructionDepth = 0;
     int m_dispatchDepth = 0;
@@ -311,6 +343,7 @@ private:
     int64_t m_fixedStepsDone = 0;
     float m_timeScale = 1.0f;
     bool m_inFixedStep = false;
+    bool m_paused = false;
 
     // delayed calls and routines
     std::vector<DelayedCall> m_calls;
@@ -319,7 +352,13 @@ private:
     std::vector<uint32_t> m_freeRoutines;
     TimerQueue m_scaledTimers;
     TimerQueue m_unscaledTimers;
-    std::vector<std::pair<uint32_t, uint32_t>> m_nextFrame; ///< (slot, generation)
+    struct NextFrameWait {
+        uint32_t slot;
+        uint32_t generation;
+        int64_t askedInFrame; ///< resumes in the first resume pass of a later frame
+    };
+    std::vector<NextFrameWait> m_nextFrame;
+    std::vector<NextFrameWait> m_nextFrameDue; ///< scratch for the resume pass
     std::vector<std::pair<uint32_t, uint32_t>> m_polling;
     uint64_t m_seq = 0;
     struct DelayedDestroy {
