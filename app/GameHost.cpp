@@ -50,10 +50,13 @@ void GameHost::buildWorld() {
         m_world->random().seed(*m_options.seed);
     }
     m_world->addSystem(std::make_unique<engine::InputSystem>());
-    scenes::installSystems(*m_world);
+    // The host's own systems first: the window's event pump must fill the input state before the
+    // interface reads it in the same beginFrame, and scripted driving must follow the car's own
+    // input source but come before the physics step.
     for (const auto& hook : m_worldHooks) {
         hook(*m_world);
     }
+    scenes::installSystems(*m_world);
     // The store's hook comes last so it sees every write of the frame, systems' included.
     m_world->addSystem(std::make_unique<engine::PrefsSystem>(*m_store));
     m_world->setBuildList(scenes::buildList());

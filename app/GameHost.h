@@ -43,8 +43,9 @@ public:
     engine::FakeDevice* scriptedDevice() { return m_fakeDevice.get(); }
     const Options& options() const { return m_options; }
 
-    /// Called after each world is built (launch and relaunch), before its start scene loads:
-    /// the window program adds its renderer, audio and input systems here.
+    /// Called for each world built (launch and relaunch), before the scenes' systems are added and
+    /// its start scene loads: the window program adds its event pump, renderer and audio here, and
+    /// the scripted driver its car input.
     void onWorldCreated(std::function<void(engine::World&)> hook) { m_worldHooks.push_back(std::move(hook)); }
 
 private:

@@ -3,6 +3,7 @@
 #include "app/GameHost.h"
 #include "app/Options.h"
 #include "app/SceneDump.h"
+#include "app/ScriptDriveCommand.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptWindowCommands.h"
 #include "app/WindowProgram.h"
@@ -50,15 +51,20 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The driver exists before the launch so that its systems join every world the host builds.
+    std::unique_ptr<app::ScriptDriver> driver;
+    if (scripted) {
+        driver = std::make_unique<app::ScriptDriver>(host);
+        app::addDriveCommand(*driver, host);
+        app::addWindowCommands(*driver, window ? &window->window() : nullptr);
+    }
     if (!host.launch()) {
         std::cerr << "tarmac: the start scene could not be loaded\n";
         return 2;
     }
     int rc = 0;
     if (scripted) {
-        app::ScriptDriver driver(host);
-        app::addWindowCommands(driver, window ? &window->window() : nullptr);
-        rc = driver.runFile(*options->script);
+        rc = driver->runFile(*options->script);
     } else if (window) {
         const int64_t ran = window->run(g_stop, options->frames);
         engine::log().info("played {} frames", ran);
