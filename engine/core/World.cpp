@@ -953,7 +953,11 @@ void World::processSceneRequests() {
         activateStaged(load);
         return;
     }
-    load.m_progress = 0.9f * static_cast<float>(load.m_nextStep + 1) / static_cast<float>(load.m_totalSteps);
+    // Exactly 0.9 once every step has run: loaders compare against it while activation is held.
+    const size_t done = load.m_nextStep + 1;
+    load.m_progress = done >= load.m_totalSteps
+                          ? 0.9f
+                          : 0.9f * (static_cast<float>(done) / static_cast<float>(load.m_totalSteps));
 }
 
 void World::discardStaged() {

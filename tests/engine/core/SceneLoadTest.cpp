@@ -283,3 +283,29 @@ TEST_F(SceneLoadTest, ListenersHearEveryActivationAndMayLoadAgain) {
 
 } // namespace
 } // namespace engine
+
+namespace engine {
+namespace {
+
+// Loaders compare the held progress against 0.9 exactly; it must not come out a hair below for any
+// number of build steps.
+TEST(SceneLoadProgress, HeldProgressIsExactlyPointNineForAnyStepCount) {
+    for (int steps = 0; steps <= 60; ++steps) {
+        testing_support::TestWorld tw;
+        tw->setBuildList({{"Start", [](SceneBuild&) {}},
+                          {"Big", [steps](SceneBuild& b) {
+                               for (int i = 0; i < steps; ++i) {
+                                   b.step([&b, i] { b.world().createObject("piece " + std::to_string(i)); });
+                               }
+                           }}});
+        auto load = tw->loadSceneAsync("Big");
+        ASSERT_NE(load, nullptr);
+        load->allowSceneActivation = false;
+        tw.step(steps + 3);
+        EXPECT_EQ(load->progress(), 0.9f) << steps << " steps";
+        EXPECT_FALSE(load->isDone());
+    }
+}
+
+} // namespace
+} // namespace engine
