@@ -97,7 +97,8 @@ std::string usage() {
            "  --seed N            seed the random source\n"
            "  --script FILE       run a test script (see README), exit 0 when every expectation held\n"
            "  --frame-ms MS       fixed frame duration of headless and scripted runs (default 16.667)\n"
-           "  --dump              print the scene tree with every component field at exit\n";
+           "  --dump              print the scene tree with every component field at exit\n"
+           "  --ads-KEY=VALUE     a setting of the simulated ad networks (see assets/ads/networks.conf)\n";
 }
 
 } // namespace app

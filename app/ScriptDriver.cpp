@@ -1,6 +1,7 @@
 #include "app/ScriptDriver.h"
 
 #include "app/SceneDump.h"
+#include "app/ScriptAdsCommands.h"
 #include "app/ScriptInputCommands.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -142,6 +143,7 @@ ScriptLine ScriptDriver::parseLine(const std::string& raw, int number) {
 ScriptDriver::ScriptDriver(GameHost& host) : m_host(host) {
     addBuiltins();
     addInputCommands(*this);
+    addAdsCommands(*this);
 }
 
 void ScriptDriver::addCommand(const std::string& word, Handler handler, bool expectation) {

@@ -1,5 +1,6 @@
 #include "app/WindowProgram.h"
 
+#include "engine/ads/AdsSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
@@ -14,16 +15,31 @@ namespace {
 /// Step 1 of the frame in the window program: drain the window's events into the input state.
 class WindowEvents final : public engine::WorldSystem {
 public:
-    WindowEvents(engine::Window& window, engine::DeviceServices& device) : m_window(window), m_device(device) {}
-    void beginFrame(engine::World&) override {
+    /// `realClock`: ads count down in real time (a player's run); scripted runs keep the world's
+    /// fixed frame duration so they stay repeatable.
+    WindowEvents(engine::Window& window, engine::DeviceServices& device, bool realClock)
+        : m_window(window), m_device(device), m_adsClockSet(!realClock) {}
+    void beginFrame(engine::World& world) override {
         if (!m_window.pumpEvents()) {
             m_device.quit();
+        }
+        if (!m_adsClockSet) {
+            // A player watches an ad's countdown in real time, also while the game is paused.
+            if (auto* ads = world.system<engine::AdsSystem>()) {
+                ads->setClock([] {
+                    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+                });
+            }
+            m_adsClockSet = true;
         }
     }
 
 private:
     engine::Window& m_window;
     engine::DeviceServices& m_device;
+    bool m_adsClockSet = false;
 };
 
 /// Longest real frame the game is told about: after a stall the world moves on by this much.
@@ -31,21 +47,21 @@ constexpr int64_t kMaxFrameNanos = 100'000'000;
 
 } // namespace
 
-std::unique_ptr<WindowProgram> WindowProgram::open(GameHost& host, bool vsync) {
+std::unique_ptr<WindowProgram> WindowProgram::open(GameHost& host, bool interactive) {
     engine::WindowOptions options;
-    options.vsync = vsync;
+    options.vsync = interactive;
     auto window = engine::Window::open(options);
     if (!window) {
         return nullptr;
     }
-    return std::unique_ptr<WindowProgram>(new WindowProgram(host, std::move(window)));
+    return std::unique_ptr<WindowProgram>(new WindowProgram(host, std::move(window), interactive));
 }
 
-WindowProgram::WindowProgram(GameHost& host, std::unique_ptr<engine::Window> window)
-    : m_host(host), m_window(std::move(window)) {
+WindowProgram::WindowProgram(GameHost& host, std::unique_ptr<engine::Window> window, bool interactive)
+    : m_host(host), m_window(std::move(window)), m_realTime(interactive) {
     engine::Window& w = *m_window;
     m_host.onWorldCreated([this, &w](engine::World& world) {
-        world.addSystem(std::make_unique<WindowEvents>(w, m_host.device()));
+        world.addSystem(std::make_unique<WindowEvents>(w, m_host.device(), m_realTime));
         world.addSystem(engine::AudioSystem::openDefault());
         auto renderer = std::make_unique<engine::Renderer>(w);
         if (!renderer->ok()) {

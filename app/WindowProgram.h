@@ -2,7 +2,9 @@
 // The window program: a real window, drawing, sound and the player's input around the game host.
 #include "app/GameHost.h"
 
+#include <atomic>
 #include <memory>
+#include <optional>
 
 namespace engine {
 class Window;
@@ -15,7 +17,8 @@ namespace app {
 class WindowProgram {
 public:
     /// Opens the window; null (with a log line) when no display or GL context can be had.
-    static std::unique_ptr<WindowProgram> open(GameHost& host, bool vsync);
+    /// `interactive`: a player's run (vsync, real-time ad countdowns) rather than a script's.
+    static std::unique_ptr<WindowProgram> open(GameHost& host, bool interactive);
     ~WindowProgram();
 
     engine::Window& window() { return *m_window; }
@@ -24,9 +27,10 @@ public:
     int64_t run(const std::atomic<bool>& stop, std::optional<int64_t> frameLimit);
 
 private:
-    WindowProgram(GameHost& host, std::unique_ptr<engine::Window> window);
+    WindowProgram(GameHost& host, std::unique_ptr<engine::Window> window, bool interactive);
     GameHost& m_host;
     std::unique_ptr<engine::Window> m_window;
+    bool m_realTime;
 };
 
 } // namespace app

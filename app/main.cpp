@@ -7,6 +7,9 @@
 #include "app/ScriptDriver.h"
 #include "app/ScriptWindowCommands.h"
 #include "app/WindowProgram.h"
+#include "engine/ads/AdNetworks.h"
+#include "engine/ads/AdsSettings.h"
+#include "engine/ads/SimulatedAds.h"
 #include "engine/core/Log.h"
 
 #include <atomic>
@@ -33,10 +36,16 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    // The simulated ad networks read their settings file, then --ads-KEY=VALUE flags.
+    engine::AdsSettings adSettings;
+    adSettings.loadFile(engine::AdsSettings::defaultFile());
     for (const auto& flag : options->extra) {
-        std::cerr << "tarmac: unknown flag " << flag << "\n" << app::usage();
-        return 2;
+        if (!adSettings.applyFlag(flag)) {
+            std::cerr << "tarmac: unknown flag " << flag << "\n" << app::usage();
+            return 2;
+        }
     }
+    engine::AdNetworks::builtIn().setSettings(adSettings);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 

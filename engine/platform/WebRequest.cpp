@@ -237,6 +237,8 @@ void WebRequest::System::Worker::run() {
         curl_multi_remove_handle(m_multi, e);
         curl_easy_cleanup(e);
     }
+    // SDL keeps this thread's error text in its own thread storage, which it frees only on request.
+    SDL_TLSCleanup();
 }
 
 // ---- the system ----

@@ -26,6 +26,7 @@ struct Picture;
 /// is larger than the side limit. Failures are logged once with the address and the reason.
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
 public:
+    /// What the body is turned into.
     enum class Kind {
         Text,    ///< the body as text
         Picture, ///< the body decoded (PNG, JPEG, ...) into an RGBA picture
@@ -47,7 +48,9 @@ public:
     /// Starts a GET of `url` for a picture; as getText otherwise.
     static std::shared_ptr<WebRequest> getPicture(std::string url, Limits limits = pictureLimits());
 
+    /// The address as given.
     const std::string& url() const { return m_url; }
+    /// Text or picture, as started.
     Kind kind() const { return m_kind; }
     /// True once finished, with success or not.
     bool isDone() const { return m_done; }
@@ -71,7 +74,9 @@ public:
     /// the worker; requests still running are then done, failed ("cancelled"), without callbacks.
     class System final : public WorldSystem {
     public:
+        /// Starts the worker thread (and, once per process, libcurl and the picture decoders).
         System();
+        /// See the class comment: stops and joins the worker.
         ~System() override;
         System(const System&) = delete;
         System& operator=(const System&) = delete;
@@ -83,6 +88,7 @@ public:
         /// Requests started and not yet finished.
         size_t inFlight() const { return m_pending.size(); }
 
+        /// The thread and its transfers (private to WebRequest.cpp).
         struct Worker;
 
     private:

@@ -1,0 +1,38 @@
+#include "game/menus/SplashPanel.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/DeviceServices.h"
+#include "engine/prefs/Preferences.h"
+#include "game/state/Keys.h"
+
+namespace game {
+
+ENGINE_REFLECT(SplashPanel) {
+    r.field("nointernet_panel", &SplashPanel::nointernet_panel);
+    r.op("changeScene", &SplashPanel::startChangeScene);
+}
+
+void SplashPanel::start() {
+    if (engine::DeviceServices::current().internetReachability() == engine::Reachability::NotReachable) {
+        engine::log().info("splash: no network; showing the no-internet panel");
+        if (nointernet_panel) {
+            nointernet_panel->setActive(true);
+        }
+        return;
+    }
+    engine::Preferences::setInt(keys::zerostart, 1);
+    engine::Preferences::setInt(keys::zerostart1, 1);
+    startChangeScene();
+}
+
+void SplashPanel::startChangeScene() {
+    startRoutine("changeScene", changeScene());
+}
+
+engine::Routine SplashPanel::changeScene() {
+    co_await engine::wait_seconds(3.0f);
+    world().loadScene(1);
+}
+
+} // namespace game

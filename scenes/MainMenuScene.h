@@ -1,0 +1,19 @@
+#pragma once
+// The hub scene "MainMenu" (build index 1): the main game's title screen and mode panel, the car
+// shop with its turntable and orbiting camera, the paint shop, the stunt level list, settings, the
+// exit dialogue and the cross-promotion window.
+#include "engine/core/World.h"
+
+namespace scenes {
+
+/// Stunt levels of the driving scene ("unlockedStuntLevel" stops rising at 21): the stunt list
+/// shows one button per level. Keep it equal to the driving scene's level count.
+inline constexpr int kStuntLevelCount = 22;
+
+/// Prices of the five shop cars in "GoldAmount" (car 0 is always owned).
+inline constexpr int kCarPrices[5] = {0, 2000, 5000, 10000, 20000};
+
+/// Builds the hub into the scene being loaded, a part per load step.
+void buildMainMenu(engine::SceneBuild& build);
+
+} // namespace scenes

@@ -1,0 +1,89 @@
+#include "scenes/MenuStyle.h"
+
+#include "game/menus/VT_SoundManager.h"
+
+namespace scenes::style {
+
+using engine::Rect;
+
+engine::Image* card(engine::World& w, engine::UiParent parent, std::string name, const Rect& r,
+                    engine::Vec4 colour) {
+    engine::Image* edge = engine::makePanel(w, parent, std::move(name), r, kCardEdge);
+    edge->cornerRadius = 22.0f;
+    engine::Image* face = engine::makePanel(w, edge, "Face", Rect{0, 0, r.w, r.h}.inset(3.0f), colour);
+    face->cornerRadius = 20.0f;
+    face->raycastTarget = false;
+    return edge;
+}
+
+engine::Image* dimmer(engine::World& w, engine::UiParent parent, std::string name) {
+    return engine::makePanel(w, parent, std::move(name), engine::Canvas::referenceRect(), kDim);
+}
+
+engine::Text* heading(engine::World& w, engine::UiParent parent, std::string name, const Rect& r,
+                      std::string text, int size, engine::Vec4 colour, engine::TextAlign align) {
+    engine::Text* t = engine::makeText(w, parent, std::move(name), r, std::move(text), size, colour, align);
+    t->bold = true;
+    return t;
+}
+
+engine::Text* body(engine::World& w, engine::UiParent parent, std::string name, const Rect& r,
+                   std::string text, int size, engine::Vec4 colour, engine::TextAlign align) {
+    return engine::makeText(w, parent, std::move(name), r, std::move(text), size, colour, align);
+}
+
+void onTap(engine::Button* b, std::function<void()> action) {
+    if (action) {
+        b->onClick.addListener(std::move(action));
+    }
+}
+
+engine::Button* button(engine::World& w, engine::UiParent parent, std::string name, const Rect& r,
+                       std::string label, engine::Vec4 colour, std::function<void()> action, int labelSize,
+                       engine::Vec4 labelColour) {
+    engine::Button* b = engine::makeButton(w, parent, std::move(name), r, std::move(label), colour);
+    b->gameObject().getComponent<engine::Image>()->cornerRadius = std::min(18.0f, r.h * 0.3f);
+    if (engine::Text* text = engine::labelOf(b)) {
+        text->fontSize = labelSize;
+        text->bold = true;
+        text->color = labelColour;
+    }
+    b->onClick.addListener([] { game::VT_SoundManager::playClick(); });
+    onTap(b, std::move(action));
+    return b;
+}
+
+void road(engine::World& w, engine::UiParent parent, float y) {
+    engine::Image* asphalt =
+        engine::makePanel(w, parent, "Road", {0, y, 1280, 150}, {0.11f, 0.12f, 0.15f, 1.0f});
+    asphalt->raycastTarget = false;
+    for (int side : {0, 1}) {
+        engine::Image* kerb =
+            engine::makePanel(w, asphalt, side ? "Kerb Bottom" : "Kerb Top",
+                              {0, side ? 144.0f : 0.0f, 1280, 6}, {0.85f, 0.85f, 0.9f, 0.8f});
+        kerb->raycastTarget = false;
+    }
+    for (int k = 0; k < 9; ++k) {
+        engine::Image* dash = engine::makePanel(w, asphalt, "Lane " + std::to_string(k),
+                                                {20.0f + 150.0f * static_cast<float>(k), 70, 90, 10}, kGold);
+        dash->cornerRadius = 4.0f;
+        dash->raycastTarget = false;
+    }
+}
+
+engine::Text* cashPill(engine::World& w, engine::UiParent parent, std::string name, const Rect& r) {
+    engine::Image* pill = engine::makePanel(w, parent, std::move(name), r, {0.0f, 0.0f, 0.0f, 0.55f});
+    pill->cornerRadius = r.h * 0.5f;
+    pill->raycastTarget = false;
+    const float coin = r.h - 16.0f;
+    engine::Image* c = engine::makePanel(w, pill, "Coin", {8, 8, coin, coin}, kGold);
+    c->cornerRadius = coin * 0.5f;
+    c->raycastTarget = false;
+    engine::Text* mark = heading(w, c, "Mark", {0, 0, coin, coin}, "$", static_cast<int>(coin * 0.7f), kInk,
+                                 engine::TextAlign::Center);
+    (void)mark;
+    return heading(w, pill, "Amount", {coin + 22, 0, r.w - coin - 36, r.h}, "0",
+                   static_cast<int>(r.h * 0.55f), kGold, engine::TextAlign::Left);
+}
+
+} // namespace scenes::style

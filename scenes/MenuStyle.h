@@ -1,0 +1,50 @@
+#pragma once
+// The look shared by the start, loading and menu scenes: colours, and helpers that make the cards,
+// texts and buttons of a phone game's menus on the 1280 × 720 reference canvas. Every button made
+// here plays the menu click (the live sound manager's) before its own action.
+#include "engine/ui/UiBuilder.h"
+
+#include <functional>
+#include <string>
+
+namespace scenes::style {
+
+inline constexpr engine::Vec4 kNight{0.045f, 0.06f, 0.11f, 1.0f};   ///< backdrops
+inline constexpr engine::Vec4 kCard{0.08f, 0.11f, 0.19f, 0.94f};    ///< dialogue cards
+inline constexpr engine::Vec4 kCardEdge{0.22f, 0.30f, 0.48f, 1.0f}; ///< card outlines
+inline constexpr engine::Vec4 kDim{0.0f, 0.0f, 0.0f, 0.62f};        ///< behind dialogues
+inline constexpr engine::Vec4 kOrange{1.0f, 0.55f, 0.10f, 1.0f};    ///< the main action
+inline constexpr engine::Vec4 kBlue{0.17f, 0.45f, 0.95f, 1.0f};     ///< secondary actions
+inline constexpr engine::Vec4 kGreen{0.16f, 0.72f, 0.36f, 1.0f};    ///< ads that pay
+inline constexpr engine::Vec4 kRed{0.86f, 0.22f, 0.22f, 1.0f};      ///< leaving
+inline constexpr engine::Vec4 kSlate{0.20f, 0.24f, 0.33f, 1.0f};    ///< neutral buttons
+inline constexpr engine::Vec4 kGold{1.0f, 0.83f, 0.22f, 1.0f};      ///< cash
+inline constexpr engine::Vec4 kMuted{0.70f, 0.75f, 0.86f, 1.0f};    ///< body text
+inline constexpr engine::Vec4 kInk{0.07f, 0.08f, 0.12f, 1.0f};      ///< text on bright buttons
+inline constexpr engine::Vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};       ///< invisible hit areas
+
+/// A rounded card with a thin outline.
+engine::Image* card(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r,
+                    engine::Vec4 colour = kCard);
+/// A full-canvas dimmer that also stops taps reaching what lies beneath.
+engine::Image* dimmer(engine::World& w, engine::UiParent parent, std::string name);
+/// A bold heading.
+engine::Text* heading(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r,
+                      std::string text, int size = 48, engine::Vec4 colour = engine::kWhite,
+                      engine::TextAlign align = engine::TextAlign::Left);
+/// Body text.
+engine::Text* body(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r,
+                   std::string text, int size = 24, engine::Vec4 colour = kMuted,
+                   engine::TextAlign align = engine::TextAlign::Left);
+/// A rounded button with a bold label that clicks and then runs `action` (which may be empty).
+engine::Button* button(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r,
+                       std::string label, engine::Vec4 colour, std::function<void()> action,
+                       int labelSize = 30, engine::Vec4 labelColour = engine::kWhite);
+/// Adds `action` to a button's taps.
+void onTap(engine::Button* b, std::function<void()> action);
+/// The lane stripes of a road across the canvas at height `y` (decoration of the backdrops).
+void road(engine::World& w, engine::UiParent parent, float y);
+/// A cash pill: a coin and a gold amount text, returned for a cash display to write.
+engine::Text* cashPill(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r);
+
+} // namespace scenes::style

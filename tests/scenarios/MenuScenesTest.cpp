@@ -1,0 +1,179 @@
+// The start, loading and hub scenes as the game builds them, driven through the game's host.
+#include "app/GameHost.h"
+#include "app/ScriptDriver.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/ui/Text.h"
+#include "game/menus/LoadScene.h"
+#include "game/state/Keys.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace keys = game::keys;
+using engine::Preferences;
+
+namespace {
+
+/// A game host on a scripted device with its own data folder, removed afterwards.
+class Game {
+public:
+    explicit Game(std::optional<std::string> startScene = std::nullopt) {
+        static std::atomic<int> counter{0};
+        m_dir = std::filesystem::temp_directory_path() /
+                ("tarmac-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(m_dir);
+        engine::setLogToConsole(false);
+        app::Options o;
+        o.headless = true;
+        o.dataDir = m_dir;
+        o.scene = std::move(startScene);
+        m_host = std::make_unique<app::GameHost>(o, true);
+        EXPECT_TRUE(m_host->launch());
+        m_driver = std::make_unique<app::ScriptDriver>(*m_host);
+    }
+    ~Game() {
+        m_driver.reset();
+        m_host.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    app::GameHost& host() { return *m_host; }
+    engine::World& world() { return m_host->world(); }
+    /// Plays driver commands; true when every expectation held.
+    bool play(const std::string& script) { return m_driver->runText(script, "scenario") == 0; }
+
+private:
+    std::filesystem::path m_dir;
+    std::unique_ptr<app::GameHost> m_host;
+    std::unique_ptr<app::ScriptDriver> m_driver;
+};
+
+/// Records the loading screen late in every frame, so the frame in which the next scene opens is
+/// seen too.
+class LoadingWatch : public engine::Component {
+    ENGINE_COMPONENT(LoadingWatch, engine::Component)
+    std::vector<std::string>* texts = nullptr;
+    int* lastValue = nullptr;
+    void lateUpdate() override {
+        auto* loader = gameObject().getComponent<game::LoadScene>();
+        texts->push_back(loader->Loadingtext->getComponent<engine::Text>()->text);
+        *lastValue = loader->loadingvalue;
+    }
+};
+
+ENGINE_REFLECT(LoadingWatch) {}
+
+const char* kToTheHub = R"(
+device os "Android OS 8.1.0 / API-27"
+device memory 1024
+pref set int firstrun 1
+pref set int PolicyAgreed 1
+until scene MainMenu within 5
+frames 1
+)";
+
+} // namespace
+
+TEST(LoadingScreen, FollowsTheHubsRealLoadToOneHundredPercent) {
+    game::LoadScene::SceneName = "MainMenu";
+    Game g("LoadingScene");
+    ASSERT_EQ(g.world().activeSceneName(), "LoadingScene");
+    std::vector<std::string> texts;
+    int lastValue = -1;
+    auto* watch = g.world().findObjectOfType<game::LoadScene>()->gameObject().addComponent<LoadingWatch>();
+    watch->texts = &texts;
+    watch->lastValue = &lastValue;
+    for (int f = 0; f < 120 && g.world().activeSceneName() == "LoadingScene"; ++f) {
+        g.host().frame();
+    }
+    EXPECT_EQ(g.world().activeSceneName(), "MainMenu");
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts.back(), "100%");
+    EXPECT_EQ(lastValue, 89);
+    // The bar moved through the hub's build steps: rising percentages, several of them.
+    std::vector<int> values;
+    for (size_t k = 0; k + 1 < texts.size(); ++k) {
+        const int v = std::stoi(texts[k]);
+        if (values.empty() || v != values.back()) {
+            values.push_back(v);
+        }
+    }
+    EXPECT_GE(values.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_LT(values.back(), 100);
+}
+
+TEST(Settings, QualityAndSoundChosenInOneRunAreAppliedInTheNext) {
+    struct Case {
+        const char* quality; // the option's object name
+        const char* sound;
+        int level;
+        float volume;
+        const char* stored;
+    };
+    for (auto [quality, sound, level, volume, stored] :
+         {Case{"Low", "SoundOff", 1, 0.0f, "Low"}, Case{"Medium", "SoundOn", 3, 1.0f, "Medium"}}) {
+        SCOPED_TRACE(quality);
+        Game g;
+        ASSERT_TRUE(g.play(std::string(kToTheHub) + R"(
+click MenuCanvas/MainMenu/Settings
+frames 1
+click MenuCanvas/Settings/Card/)" +
+                           quality + R"(
+click MenuCanvas/Settings/Card/)" +
+                           sound + R"(
+frames 1
+)"));
+        EXPECT_EQ(engine::QualitySettings::qualityLevel(), level);
+        EXPECT_FLOAT_EQ(engine::AudioListener::volume(), volume);
+        EXPECT_EQ(Preferences::getString(keys::QualityLevel), stored);
+
+        // A new process starts at the highest quality and full volume.
+        g.host().relaunch();
+        engine::QualitySettings::setQualityLevel(engine::QualitySettings::levelCount() - 1);
+        ASSERT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+        g.host().frame();
+        // The stored sound is in effect from the start scene on.
+        EXPECT_FLOAT_EQ(engine::AudioListener::volume(), volume);
+        ASSERT_TRUE(g.play(R"(
+until scene MainMenu within 5
+frames 1
+click MenuCanvas/MainMenu/Settings
+frames 1
+expect shown MenuCanvas/Settings/Card/)" +
+                           std::string(quality) + R"(/Selected
+expect shown MenuCanvas/Settings/Card/)" +
+                           sound + R"(/Selected
+)"));
+        EXPECT_EQ(engine::QualitySettings::qualityLevel(), level);
+        EXPECT_FLOAT_EQ(engine::AudioListener::volume(), volume);
+        EXPECT_EQ(Preferences::getString(keys::QualityLevel), stored) << "applied, not rewritten";
+    }
+}
+
+TEST(Hub, AFreshInstallStartsOnHighQualityWithSoundOn) {
+    Game g;
+    engine::QualitySettings::setQualityLevel(0);
+    ASSERT_TRUE(g.play(R"(
+frames 1
+click SplashCanvas/Privacy/Card/Agree
+frames 1
+click SplashCanvas/Privacy/Card/Accept
+until scene MainMenu within 4
+frames 1
+pref expect string QualityLevel "High"
+pref expect int sound 1
+)"));
+    EXPECT_EQ(engine::QualitySettings::qualityLevel(), 4);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+}
