@@ -1,13 +1,18 @@
 #include "scenes/BuildList.h"
 
 #include "engine/ads/AdsSystem.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TestGround.h"
+
+#include <map>
+#include <memory>
 
 namespace scenes {
 
@@ -22,7 +27,37 @@ std::vector<engine::SceneDef> buildList() {
     };
 }
 
+namespace {
+
+/// A mesh collider added without a mesh (a loose prop knocked over) takes the mesh its object
+/// draws. Converted once per drawn mesh and shared, as the meshes themselves are.
+std::shared_ptr<const engine::CollisionMesh> drawnMesh(const engine::GameObject& object) {
+    struct Entry {
+        std::weak_ptr<engine::Mesh> drawn; ///< checked, so a new mesh at a freed one's address misses
+        std::weak_ptr<const engine::CollisionMesh> collision;
+    };
+    static std::map<const engine::Mesh*, Entry> cache;
+    const auto* renderer = object.getComponent<engine::MeshRenderer>();
+    if (renderer == nullptr || !renderer->mesh) {
+        return nullptr;
+    }
+    Entry& entry = cache[renderer->mesh.get()];
+    if (entry.drawn.lock() == renderer->mesh) {
+        if (auto hit = entry.collision.lock()) {
+            return hit;
+        }
+    }
+    auto mesh = std::make_shared<engine::CollisionMesh>();
+    mesh->vertices = renderer->mesh->vertices;
+    mesh->indices = renderer->mesh->indices;
+    entry = {renderer->mesh, mesh};
+    return mesh;
+}
+
+} // namespace
+
 void installSystems(engine::World& world) {
+    engine::MeshCollider::setMeshSource(drawnMesh);
     world.addSystem(std::make_unique<engine::PhysicsWorld>());
     world.addSystem(std::make_unique<engine::UiSystem>(world));
     world.addSystem(std::make_unique<engine::WebRequest::System>());

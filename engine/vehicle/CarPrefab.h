@@ -1,0 +1,25 @@
+#pragma once
+// The one builder of every car in the game: player cars, police, the thief, traffic.
+#include "engine/core/Prefab.h"
+#include "engine/vehicle/CarSpec.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+/// Builds a car (inside a construction scope) and returns its root, named make.name and tagged
+/// make.tag, at the origin:
+///   root: Rigidbody (make.mass, never sleeps), BoxCollider (the body), CarController, and CarInput
+///         when make.playerInput
+///     "Body"                plain: the caller adds the body's meshes here
+///     "Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"   plain, placed by the controller every frame
+///     "All Audio Sources"   plain: the car's sounds go here
+/// Nothing is drawn: the caller adds renderers to the plain children. Place the car by setting the
+/// root's transform (its origin is rideHeight() above the road when standing).
+GameObject* buildCar(World& world, const CarSpec& make, GameObject* parent = nullptr);
+
+/// A prefab named make.name that builds the car.
+Prefab carPrefab(const CarSpec& make);
+
+} // namespace engine
