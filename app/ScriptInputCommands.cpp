@@ -97,39 +97,31 @@ void addInputCommands(ScriptDriver& driver) {
     driver.addCommand("release", [](ScriptDriver&, const ScriptLine& l) { return keyCommand(l, false, true); });
     driver.addCommand("tap", [](ScriptDriver&, const ScriptLine& l) { return keyCommand(l, true, true); });
 
-    driver.addCommand("click", [](ScriptDriver& d, const ScriptLine& l) {
-        engine::UiSystem* ui = uiOf(d);
-        if (ui == nullptr || l.words.size() < 2) {
-            return ScriptOutcome::error(ui ? "click PATH | click TARGET.field" : "this world has no interface");
-        }
-        PointerTarget t;
-        std::string error;
-        if (!locate(d, l, t, error)) {
-            return ScriptOutcome::fail("a shown widget " + l.restAfter(1), error);
-        }
-        if (ScriptOutcome r = reachable(*ui, t); !r.ok) {
-            return r;
-        }
-        ui->pointerDown(kDriverPointer, t.point);
-        ui->pointerUp(kDriverPointer, t.point);
-        return ScriptOutcome::pass();
-    });
-    driver.addCommand("pointer-down", [](ScriptDriver& d, const ScriptLine& l) {
-        engine::UiSystem* ui = uiOf(d);
-        if (ui == nullptr || l.words.size() < 2) {
-            return ScriptOutcome::error(ui ? "pointer-down PATH | TARGET.field | X Y" : "this world has no interface");
-        }
-        PointerTarget t;
-        std::string error;
-        if (!locate(d, l, t, error)) {
-            return ScriptOutcome::fail("a shown widget " + l.restAfter(1), error);
-        }
-        if (ScriptOutcome r = reachable(*ui, t); !r.ok) {
-            return r;
-        }
-        ui->pointerDown(kDriverPointer, t.point);
-        return ScriptOutcome::pass();
-    });
+    // click = a pointer that goes down and comes up on the target; pointer-down only goes down.
+    auto press = [](bool release) {
+        return [release](ScriptDriver& d, const ScriptLine& l) {
+            engine::UiSystem* ui = uiOf(d);
+            if (ui == nullptr || l.words.size() < 2) {
+                return ScriptOutcome::error(ui ? fmt::format("{} PATH | TARGET.field{}", l.words[0], release ? "" : " | X Y")
+                                               : std::string("this world has no interface"));
+            }
+            PointerTarget t;
+            std::string error;
+            if (!locate(d, l, t, error)) {
+                return ScriptOutcome::fail("a shown widget " + l.restAfter(1), error);
+            }
+            if (ScriptOutcome r = reachable(*ui, t); !r.ok) {
+                return r;
+            }
+            ui->pointerDown(kDriverPointer, t.point);
+            if (release) {
+                ui->pointerUp(kDriverPointer, t.point);
+            }
+            return ScriptOutcome::pass();
+        };
+    };
+    driver.addCommand("click", press(true));
+    driver.addCommand("pointer-down", press(false));
     driver.addCommand("pointer-up", [](ScriptDriver& d, const ScriptLine& l) {
         engine::UiSystem* ui = uiOf(d);
         if (ui == nullptr) {
