@@ -6,6 +6,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/GameplayScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SplashScene.h"
@@ -23,6 +24,7 @@ std::vector<engine::SceneDef> buildList() {
         {"VT_Splash", buildSplash},
         {"MainMenu", buildMainMenu},
         {"LoadingScene", buildLoadingScene},
+        {"Gameplay", buildGameplay},
         {"TestGround", buildTestGround},
     };
 }

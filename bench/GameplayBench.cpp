@@ -1,0 +1,98 @@
+// The cost of one headless frame of the driving scene in free roam with its city traffic: the whole
+// frame as the game runs it (input, physics with every car, traffic, the level's components, the
+// interface), without drawing. The budget is 2 ms; the median and the 99th percentile are reported.
+#include "app/GameHost.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/traffic/TrafficManager.h"
+#include "game/state/Keys.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarmac-gameplay-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            m_path = pattern;
+        }
+    }
+    ~BenchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+double percentile(std::vector<double> samples, double q) {
+    if (samples.empty()) {
+        return 0.0;
+    }
+    std::sort(samples.begin(), samples.end());
+    const auto i = static_cast<size_t>(q * static_cast<double>(samples.size() - 1) + 0.5);
+    return samples[std::min(i, samples.size() - 1)];
+}
+
+// Free roam from the spawn point, the car driving up the avenue for the first part of the run (so
+// traffic is spawned ahead and removed behind), then cruising on at its own pace.
+void BM_FreeRoamFrame(benchmark::State& state) {
+    BenchFolder folder;
+    engine::setLogToConsole(false);
+    app::Options options;
+    options.headless = true;
+    options.dataDir = folder.path();
+    app::GameHost host(options, true);
+    host.launch();
+    engine::Preferences::setInt(game::keys::mode, 1);
+    host.world().loadScene("Gameplay");
+    // Set up, the opening, and the traffic filling its spots.
+    for (int i = 0; i < 300; ++i) {
+        host.frame();
+    }
+    std::vector<double> samples;
+    samples.reserve(20000);
+    int frame = 0;
+    for (auto _ : state) {
+        // Throttle on and off, as a player keeps the car moving at a city speed.
+        if (frame % 240 == 0) {
+            engine::Input::current().pressKey("Up");
+        } else if (frame % 240 == 120) {
+            engine::Input::current().releaseKey("Up");
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        host.frame();
+        const auto t1 = std::chrono::steady_clock::now();
+        samples.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        ++frame;
+    }
+    state.counters["median_ms"] = percentile(samples, 0.5);
+    state.counters["p99_ms"] = percentile(samples, 0.99);
+    state.counters["max_ms"] = percentile(samples, 1.0);
+    int traffic = 0;
+    for (auto* manager : host.world().findObjectsOfType<engine::TrafficManager>()) {
+        traffic += manager->carCount();
+    }
+    state.counters["traffic_cars"] = traffic;
+    state.counters["objects"] = static_cast<double>(host.world().objectCount());
+}
+BENCHMARK(BM_FreeRoamFrame)->Unit(benchmark::kMillisecond)->Iterations(6000);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,7 @@
+#include "game/world/PEDestoryTimed.h"
+
+namespace game {
+
+ENGINE_REFLECT(PEDestoryTimed) {}
+
+} // namespace game

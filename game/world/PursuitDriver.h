@@ -1,0 +1,16 @@
+#pragma once
+// A police car's orders: chase the player's car, ramming it (the computer driver does the driving).
+#include "engine/core/Component.h"
+
+namespace game {
+
+class PursuitDriver : public engine::Component {
+    ENGINE_COMPONENT(PursuitDriver, engine::Component)
+public:
+    float chaseSpeed = 95.0f; ///< km/h on the straight
+
+    /// Every step: keeps the driver on the current player car (it changes with the chosen car).
+    void fixedUpdate() override;
+};
+
+} // namespace game

@@ -1,0 +1,171 @@
+// The driving scene "Gameplay" as the game builds it: every mode sets up with every part in place,
+// the loading screen's bar moves while it is built, and every stunt level is a course a car can
+// start, save, fall off and finish.
+#include "app/GameHost.h"
+#include "app/ScriptDriver.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Preferences.h"
+#include "game/levelplay/Gamplay.h"
+#include "game/menus/LoadScene.h"
+#include "game/state/Keys.h"
+#include "game/world/DownForce.h"
+#include "scenes/GameplayParts.h"
+#include "scenes/StuntLevels.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+/// A game host on a scripted device with its own data folder, removed afterwards.
+class DrivingGame {
+public:
+    DrivingGame() {
+        static std::atomic<int> counter{0};
+        m_dir = std::filesystem::temp_directory_path() /
+                ("tarmac-gameplay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(m_dir);
+        engine::setLogToConsole(false);
+        app::Options o;
+        o.headless = true;
+        o.dataDir = m_dir;
+        m_host = std::make_unique<app::GameHost>(o, true);
+        EXPECT_TRUE(m_host->launch());
+        m_driver = std::make_unique<app::ScriptDriver>(*m_host);
+    }
+    ~DrivingGame() {
+        m_driver.reset();
+        m_host.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    engine::World& world() { return m_host->world(); }
+    app::GameHost& host() { return *m_host; }
+    bool play(const std::string& script) { return m_driver->runText(script, "scenario") == 0; }
+
+private:
+    std::filesystem::path m_dir;
+    std::unique_ptr<app::GameHost> m_host;
+    std::unique_ptr<app::ScriptDriver> m_driver;
+};
+
+/// Lines the game logged about scene parts it had to do without.
+std::vector<std::string> missingParts() {
+    std::vector<std::string> out;
+    for (const std::string& line : engine::logLines()) {
+        if (line.find("is not set") != std::string::npos || line.find("Gamplay:") != std::string::npos ||
+            line.find("has no") != std::string::npos || line.find("does not exist") != std::string::npos) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(GameplayScene, EveryModeSetsUpWithAllItsParts) {
+    for (int mode = 1; mode <= 4; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        DrivingGame g;
+        engine::clearLogLines();
+        ASSERT_TRUE(g.play("pref set int mode " + std::to_string(mode) + "\nload Gameplay\nseconds 6\n"));
+        EXPECT_EQ(g.world().activeSceneName(), "Gameplay");
+        EXPECT_EQ(missingParts(), std::vector<std::string>{});
+        auto* level = g.world().findObjectOfType<game::Gamplay>();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level->police_cars.size(), 5u);
+        EXPECT_GE(level->Levels.size(), 22u);
+        EXPECT_EQ(level->Levels.size(), level->StuntPositions.size());
+        // The chosen car is the one driven, and the only one shown.
+        int shown = 0;
+        for (const auto& car : level->police_cars) {
+            shown += car->activeSelf() ? 1 : 0;
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(&level->HondaCar->gameObject(), level->police_cars[0].get());
+    }
+}
+
+TEST(GameplayScene, TheLoadingBarMovesWhileTheSceneIsBuilt) {
+    DrivingGame g;
+    game::LoadScene::SceneName = "Gameplay";
+    g.world().loadScene("LoadingScene");
+    std::set<int> seen;
+    for (int frame = 0; frame < 200 && g.world().activeSceneName() != "Gameplay"; ++frame) {
+        g.host().frame();
+        if (auto* loader = g.world().findObjectOfType<game::LoadScene>()) {
+            seen.insert(loader->loadingvalue);
+        }
+    }
+    EXPECT_EQ(g.world().activeSceneName(), "Gameplay");
+    // One value per build step at least: the bar does not jump from empty to full.
+    EXPECT_GE(seen.size(), 6u) << "distinct percentages shown";
+}
+
+TEST(GameplayScene, RestartBuildsAFreshRunThroughTheLoadingScreen) {
+    DrivingGame g;
+    // A phone the ad manager leaves alone, so no interstitial holds the run.
+    ASSERT_TRUE(
+        g.play("device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\n"
+               "pref set int mode 2\nload Gameplay\nseconds 2\ncall Gamplay.Level_Failed\nseconds 1\n"
+               "expect shown GameplayPanels/LevelFailed\n"
+               "call Gamplay.Restart\nuntil scene LoadingScene within 2\nuntil scene Gameplay within 20\n"
+               "seconds 1\nexpect hidden GameplayPanels/LevelFailed\nexpect Gamplay.failed false\n"
+               "expect shown PursuitMap\n"));
+    // One run's worth of everything: the old scene is gone, its reinforcements with it.
+    EXPECT_EQ(g.world().findObjectsOfType<game::Gamplay>().size(), 1u);
+    int reinforcements = 0;
+    for (engine::GameObject* r : g.world().roots()) {
+        reinforcements += r->name() == "PoliceCar(Clone)" ? 1 : 0;
+    }
+    EXPECT_EQ(reinforcements, 1);
+}
+
+TEST(GameplayScene, EveryStuntLevelIsACourseToStartSaveFallAndFinish) {
+    testing_support::TestWorld w;
+    auto* physics = w->addSystem(std::make_unique<engine::PhysicsWorld>());
+    scenes::gameplay::registerStuntLevels();
+    int lastRamps = 0;
+    for (int k = 0; k < scenes::gameplay::kStuntLevelTemplates; ++k) {
+        SCOPED_TRACE("level " + std::to_string(k));
+        const engine::Prefab prefab = engine::PrefabRegistry::find(scenes::gameplay::stuntLevelName(k));
+        ASSERT_TRUE(prefab.valid());
+        engine::GameObject* level = w->instantiate(prefab, engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0));
+        w.step();
+        std::map<std::string, int> tags;
+        int ramps = 0;
+        level->visit(true, [&](const engine::GameObject& o) {
+            ++tags[o.tag()];
+            ramps += o.name() == "Ramp" ? 1 : 0;
+            return true;
+        });
+        EXPECT_EQ(tags["Finish"], 1);
+        EXPECT_EQ(tags["SavePoint"], 1);
+        EXPECT_EQ(tags["GameOver"], 1);
+        EXPECT_GE(tags["Bottle"], 3);
+        if (k >= 6) {
+            EXPECT_GE(tags["downforce"], 1);
+            EXPECT_GT(level->getComponentsInChildren<game::DownForce>().size(), 0u);
+        }
+        // Harder levels jump more often.
+        EXPECT_GE(ramps, lastRamps);
+        lastRamps = ramps;
+        // The start pose stands on the track, and the hazard lies below everything.
+        const engine::Vec3 start = scenes::gameplay::stuntStart(k);
+        engine::RaycastHit hit;
+        ASSERT_TRUE(physics->raycast(start, -engine::kUp, 3.0f, hit));
+        EXPECT_NEAR(hit.distance, scenes::gameplay::kCarOnRoad, 0.05f);
+        engine::GameObject* hazard = level->findChild("GameOverVolume");
+        ASSERT_NE(hazard, nullptr);
+        EXPECT_LT(hazard->transform().position().y, start.y - 15.0f);
+        w->destroy(level);
+        w.step();
+    }
+}
