@@ -480,27 +480,27 @@ void ScriptDriver::addBuiltins() {
         if (l.words.size() < 2) {
             return ScriptOutcome::error("call TARGET.operation [ARG]");
         }
-        const std::string& spec = l.words[1];
-        const size_t dot = spec.rfind('.');
+        const std::string& target = l.words[1];
+        const size_t dot = target.rfind('.');
         if (dot == std::string::npos) {
             return ScriptOutcome::error("call TARGET.operation [ARG]");
         }
         std::string error;
-        engine::Component* c = d.resolveTarget(spec.substr(0, dot), error);
+        engine::Component* c = d.resolveTarget(target.substr(0, dot), error);
         if (c == nullptr) {
-            return ScriptOutcome::fail(spec, error);
+            return ScriptOutcome::fail(target, error);
         }
-        const std::string op = spec.substr(dot + 1);
+        const std::string op = target.substr(dot + 1);
         const engine::OperationInfo* info = c->typeInfo().findOperation(op);
         if (info == nullptr) {
-            return ScriptOutcome::fail(spec, fmt::format("{} has no operation '{}'", c->typeInfo().name(), op));
+            return ScriptOutcome::fail(target, fmt::format("{} has no operation '{}'", c->typeInfo().name(), op));
         }
         const std::string arg = l.restAfter(2);
         if (info->arg != engine::ArgKind::None && arg.empty()) {
             return ScriptOutcome::error(fmt::format("{} needs an argument", op));
         }
         if (!info->call(*c, arg, error)) {
-            return ScriptOutcome::fail(spec + " " + arg, error);
+            return ScriptOutcome::fail(target + " " + arg, error);
         }
         return ScriptOutcome::pass();
     });

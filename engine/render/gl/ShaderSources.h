@@ -92,9 +92,9 @@ void main() {
         vec3 ambient = uAmbient * (0.65 + 0.35 * n.y);
         float shininess = mix(8.0, 96.0, uSmoothness);
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), shininess) * uSmoothness * 0.6;
+        float specular = pow(max(dot(n, h), 0.0), shininess) * uSmoothness * 0.6;
         vec3 light = ambient + uSunColor * ndl * shadow;
-        vec3 highlight = uSunColor * spec * shadow * step(0.0, ndl);
+        vec3 highlight = uSunColor * specular * shadow * step(0.0, ndl);
         for (int i = 0; i < 8; ++i) {
             if (i >= uPointCount) break;
             vec3 d = uPointPos[i].xyz - vWorld;
