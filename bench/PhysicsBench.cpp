@@ -113,7 +113,7 @@ struct City {
             box->isTrigger = true;
         }
         // The player drives laps on open ground north of the city (a driver stands in for the hands).
-        CarSpec make;
+        CarSetup make;
         make.name = "Player";
         make.tag = "Player";
         GameObject* player = buildCar(tw.world(), make);

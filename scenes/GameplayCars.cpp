@@ -95,7 +95,7 @@ std::shared_ptr<engine::Mesh> policeBody() {
 }
 
 /// Puts the car model on a car built by buildCar: the body under "Body", a wheel on each wheel.
-void dress(GameObject* root, const engine::CarSpec& recipe, std::shared_ptr<engine::Mesh> bodyMesh,
+void dress(GameObject* root, const engine::CarSetup& recipe, std::shared_ptr<engine::Mesh> bodyMesh,
            std::vector<std::shared_ptr<Material>> materials, Vec3 bodyScale = Vec3(1.0f)) {
     GameObject* body = root->findChild("Body");
     // The model stands on the ground; its wheel centres meet the car's at rest.
@@ -154,8 +154,8 @@ engine::Image* healthLabel(engine::World& w, GameObject* markers, GameObject* ca
     return fill;
 }
 
-engine::CarSpec playerRecipe(int index) {
-    engine::CarSpec recipe;
+engine::CarSetup playerRecipe(int index) {
+    engine::CarSetup recipe;
     recipe.name = "PlayerCar" + std::to_string(index);
     recipe.tag = "Player";
     recipe.playerInput = true;
@@ -173,7 +173,7 @@ engine::CarSpec playerRecipe(int index) {
 }
 
 GameObject* buildThiefCar(engine::World& w) {
-    engine::CarSpec recipe;
+    engine::CarSetup recipe;
     recipe.name = "ThiefCar";
     recipe.tag = "Thief";
     recipe.maxspeed = 140.0f;
@@ -221,7 +221,7 @@ GameObject* buildTrafficCar(engine::World& w) {
                                      {0.9f, 0.9f, 0.9f, 1.0f},   {0.15f, 0.6f, 0.25f, 1.0f},
                                      {0.95f, 0.75f, 0.1f, 1.0f}, {0.35f, 0.35f, 0.38f, 1.0f}};
     const int k = count++ % 6;
-    engine::CarSpec recipe;
+    engine::CarSetup recipe;
     recipe.name = "TrafficCar";
     recipe.tag = "Traffic";
     recipe.maxspeed = 110.0f;
@@ -258,7 +258,7 @@ GameObject* buildSparkle(engine::World& w) {
 
 GameObject* buildPoliceCar(engine::World& w, GameObject* markers, GameObject* parent) {
     engine::World::ConstructionScope scope(w);
-    engine::CarSpec recipe;
+    engine::CarSetup recipe;
     recipe.name = kPolicePrefab;
     recipe.tag = "Police";
     recipe.mass = 1400.0f;
@@ -332,7 +332,7 @@ void buildPlayerCars(Parts& p) {
                                   {{1.06f, 0.78f, 1.14f}, true, false}};
     auto trailHot = Vec4(1.0f, 0.55f, 0.15f, 0.9f);
     for (int i = 0; i < 5; ++i) {
-        const engine::CarSpec recipe = playerRecipe(i);
+        const engine::CarSetup recipe = playerRecipe(i);
         GameObject* car = engine::buildCar(w, recipe, garage);
         dress(car, recipe, model().body, {paint, model().trim, model().headLights, model().tailLights},
               kShapes[i].scale);

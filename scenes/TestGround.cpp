@@ -52,12 +52,12 @@ void buildWorld(World& world) {
     ramp->addComponent<MeshCollider>()->setMesh(rampMesh->vertices, rampMesh->indices);
 
     // The player's car: the vehicle package's car with the standard body on it.
-    CarSpec carSpec;
-    carSpec.name = "PlayerCar";
-    carSpec.tag = "Player";
-    carSpec.playerInput = true;
-    GameObject* car = buildCar(world, carSpec);
-    car->transform().setPosition({0.0f, carSpec.rideHeight(), 0.0f});
+    CarSetup carSetup;
+    carSetup.name = "PlayerCar";
+    carSetup.tag = "Player";
+    carSetup.playerInput = true;
+    GameObject* car = buildCar(world, carSetup);
+    car->transform().setPosition({0.0f, carSetup.rideHeight(), 0.0f});
     auto paint = Material::create("TestGroundCarPaint", {0.80f, 0.06f, 0.05f, 1});
     paint->smoothness = 0.75f;
     CarModel::standard().build(world, car, paint);

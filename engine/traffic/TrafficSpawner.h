@@ -2,7 +2,7 @@
 // Puts traffic cars on the lanes around the player and takes them away behind.
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
-#include "engine/vehicle/CarSpec.h"
+#include "engine/vehicle/CarSetup.h"
 
 #include <string>
 #include <vector>
@@ -44,7 +44,7 @@ public:
     Ref<GameObject> center;
     /// Which car: a registered prefab's name, else buildCar(carMake).
     std::string prefabName;
-    CarSpec carMake;
+    CarSetup carMake;
     /// Set from code (not reflected): a prefab that builds a traffic car with its visuals.
     Prefab prefab;
 

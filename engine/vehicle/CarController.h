@@ -36,7 +36,7 @@ enum class DriveType {
 class CarController : public Component {
     ENGINE_COMPONENT(CarController, Component)
 public:
-    /// A car with the default make-up (buildCar sets it from a CarSpec).
+    /// A car with the default make-up (buildCar sets it from a CarSetup).
     CarController();
     ~CarController() override;
 

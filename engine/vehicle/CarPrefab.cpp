@@ -9,7 +9,7 @@
 
 namespace engine {
 
-GameObject* buildCar(World& world, const CarSpec& make, GameObject* parent) {
+GameObject* buildCar(World& world, const CarSetup& make, GameObject* parent) {
     World::ConstructionScope scope(world);
     GameObject* root = world.createObject(make.name, parent);
     root->setTag(make.tag);
@@ -49,7 +49,7 @@ GameObject* buildCar(World& world, const CarSpec& make, GameObject* parent) {
     return root;
 }
 
-Prefab carPrefab(const CarSpec& make) {
+Prefab carPrefab(const CarSetup& make) {
     return Prefab{make.name, [make](World& world) { return buildCar(world, make); }};
 }
 

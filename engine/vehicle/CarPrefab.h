@@ -1,7 +1,7 @@
 #pragma once
 // The one builder of every car in the game: player cars, police, the thief, traffic.
 #include "engine/core/Prefab.h"
-#include "engine/vehicle/CarSpec.h"
+#include "engine/vehicle/CarSetup.h"
 
 namespace engine {
 
@@ -17,9 +17,9 @@ class World;
 ///     "All Audio Sources"   plain: the car's sounds go here
 /// Nothing is drawn: the caller adds renderers to the plain children. Place the car by setting the
 /// root's transform (its origin is rideHeight() above the road when standing).
-GameObject* buildCar(World& world, const CarSpec& make, GameObject* parent = nullptr);
+GameObject* buildCar(World& world, const CarSetup& make, GameObject* parent = nullptr);
 
 /// A prefab named make.name that builds the car.
-Prefab carPrefab(const CarSpec& make);
+Prefab carPrefab(const CarSetup& make);
 
 } // namespace engine

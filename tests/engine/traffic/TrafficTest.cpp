@@ -86,7 +86,7 @@ protected:
 
     /// The player's car, standing on the road at `p` facing `yaw`.
     CarController* player(const Vec3& p, float yaw) {
-        CarSpec make;
+        CarSetup make;
         make.name = "Player";
         make.tag = "Player";
         make.playerInput = true;
@@ -190,7 +190,7 @@ TEST_F(TrafficTest, TrafficQueuesBehindAStoppedCarWithoutTouchingIt) {
         }
     }
     // The player drives off the road: the queue moves again.
-    me->gameObject().transform().setPosition({40.0f, CarSpec{}.rideHeight(), 100.0f});
+    me->gameObject().transform().setPosition({40.0f, CarSetup{}.rideHeight(), 100.0f});
     tw.step(60 * 5);
     float fastest = 0.0f;
     for (GameObject* c : queue) {
@@ -233,7 +233,7 @@ TEST_F(TrafficTest, CarsAppearAroundThePlayerAndGoWhenLeftBehind) {
         EXPECT_GE(d, 35.0f);
     }
     // Far away, past the despawn radius: the traffic goes, and none comes where no lane is.
-    me->gameObject().transform().setPosition({800.0f, CarSpec{}.rideHeight(), 800.0f});
+    me->gameObject().transform().setPosition({800.0f, CarSetup{}.rideHeight(), 800.0f});
     tw.step(60);
     EXPECT_EQ(manager->carCount(), 0);
 }

@@ -17,7 +17,7 @@ TEST_F(CarControllerTest, AStandingCarRestsOnItsWheelsAtItsRideHeight) {
     CarController* c = car({5.0f, 0.0f, 5.0f});
     tw.step(120);
     const Vec3 p = c->transform().position();
-    EXPECT_NEAR(p.y, CarSpec{}.rideHeight(), 0.03f);
+    EXPECT_NEAR(p.y, CarSetup{}.rideHeight(), 0.03f);
     EXPECT_NEAR(p.x, 5.0f, 0.02f);
     EXPECT_NEAR(p.z, 5.0f, 0.05f);
     EXPECT_LT(c->speed(), 0.2f);
@@ -173,7 +173,7 @@ TEST_F(CarControllerTest, ACarDrivesOverARampWithoutSinkingIntoIt) {
     c->throttleInput = 0.5f;
     float lowest = 1e9f;
     float highest = 0.0f;
-    const float ride = CarSpec{}.rideHeight();
+    const float ride = CarSetup{}.rideHeight();
     for (int i = 0; i < 60 * 6; ++i) {
         tw.step(1);
         const Vec3 p = c->transform().position();
@@ -225,7 +225,7 @@ TEST_F(CarControllerTest, ADisabledControllerLeavesTheCarOnItsWheelsCoasting) {
     c->setEnabled(false);
     const float h = heading(*c);
     tw.step(120);
-    EXPECT_NEAR(c->transform().position().y, CarSpec{}.rideHeight(), 0.1f);
+    EXPECT_NEAR(c->transform().position().y, CarSetup{}.rideHeight(), 0.1f);
     EXPECT_LT(c->speed(), 50.0f);
     EXPECT_GT(c->speed(), 35.0f);
     EXPECT_NEAR(heading(*c), h, 3.0f); // wheels centred
@@ -241,14 +241,14 @@ TEST_F(CarControllerTest, AHiddenCarComesBackDrivable) {
     tw.step(30);
     c->gameObject().setActive(true);
     tw.step(30);
-    EXPECT_NEAR(c->transform().position().y, CarSpec{}.rideHeight(), 0.05f);
+    EXPECT_NEAR(c->transform().position().y, CarSetup{}.rideHeight(), 0.05f);
     c->throttleInput = 1.0f;
     tw.step(120);
     EXPECT_GT(c->speed(), 20.0f);
 }
 
 TEST_F(CarControllerTest, TheCurrentCarIsThePlayersAndClearsWhenItGoes) {
-    CarSpec make;
+    CarSetup make;
     make.playerInput = true;
     CarController* traffic = car({20.0f, 0.0f, 0.0f});
     CarController* player = car({0.0f, 0.0f, 0.0f}, 0.0f, make);
@@ -316,8 +316,8 @@ uint64_t runDrive(float throttle, int steps) {
     GameObject* road = tw.make("Road");
     road->transform().setPosition({0.0f, -0.5f, 0.0f});
     road->addComponent<BoxCollider>()->setSize({400.0f, 1.0f, 400.0f});
-    GameObject* root = buildCar(tw.world(), CarSpec{});
-    root->transform().setPosition({0.0f, CarSpec{}.rideHeight(), 0.0f});
+    GameObject* root = buildCar(tw.world(), CarSetup{});
+    root->transform().setPosition({0.0f, CarSetup{}.rideHeight(), 0.0f});
     for (int i = 0; i < 5; ++i) {
         tw.build([&] {
             GameObject* crate = tw.make("Crate");

@@ -17,7 +17,7 @@ namespace {
 class CarInputTest : public VehicleFixture {
 protected:
     CarInputTest() {
-        CarSpec make;
+        CarSetup make;
         make.playerInput = true;
         c = car({}, 0.0f, make);
         tw.step(2); // started

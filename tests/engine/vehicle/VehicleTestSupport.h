@@ -55,7 +55,7 @@ protected:
 
     /// A car standing on the road at `position` (ground level) facing `yawDegrees`.
     engine::CarController* car(const engine::Vec3& position = engine::Vec3(0.0f), float yawDegrees = 0.0f,
-                               engine::CarSpec make = {}) {
+                               engine::CarSetup make = {}) {
         engine::GameObject* root = engine::buildCar(world(), make);
         root->transform().setPosition(position + engine::Vec3(0.0f, make.rideHeight(), 0.0f));
         root->transform().setEulerAngles({0.0f, yawDegrees, 0.0f});

@@ -11,7 +11,7 @@ namespace engine {
 /// The make-up of one car. The defaults are a 1200 kg hatchback that reaches 100 km/h in about
 /// seven seconds. Positions are in the car root's axes; the root is the centre of mass, about
 /// rideHeight() above the road when the car stands.
-struct CarSpec {
+struct CarSetup {
     /// The root's name and tag.
     std::string name = "Car";
     std::string tag = "Untagged";
@@ -42,7 +42,7 @@ struct CarSpec {
     /// Height of the root above flat road with the car standing on its wheels, metres.
     float rideHeight() const;
 
-    ENGINE_RECORD(CarSpec)
+    ENGINE_RECORD(CarSetup)
 };
 
 } // namespace engine
