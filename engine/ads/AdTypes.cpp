@@ -109,4 +109,18 @@ std::string_view errorName(NetworkBShowError error) {
     return "unknown";
 }
 
+std::vector<NetworkBWaitingShow> takeWaitingShows(std::vector<NetworkBWaitingShow>& waiting,
+                                                  const std::string& placement) {
+    std::vector<NetworkBWaitingShow> taken;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        if (it->placement == placement) {
+            taken.push_back(std::move(*it));
+            it = waiting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
+}
+
 } // namespace engine

@@ -146,6 +146,16 @@ struct NetworkBShowListener {
         onShowFailure; ///< never shown, and why
 };
 
+/// A network B show asked for while its placement was still loading; it goes on once the load ends.
+struct NetworkBWaitingShow {
+    std::string placement;
+    NetworkBShowListener listener;
+};
+
+/// Removes from `waiting` the shows of `placement` and returns them, in the order they were asked.
+std::vector<NetworkBWaitingShow> takeWaitingShows(std::vector<NetworkBWaitingShow>& waiting,
+                                                  const std::string& placement);
+
 /// A metadata record sent to network B: a category ("gdpr") and its entries ("consent" = "true").
 struct NetworkBMetaData {
     std::string category;                       ///< "gdpr" for consent

@@ -107,10 +107,6 @@ private:
         std::string placement;
         NetworkBLoadListener listener;
     };
-    struct WaitingShowB {
-        std::string placement;
-        NetworkBShowListener listener;
-    };
     struct Showing {
         AdKind kind;
         std::string unit;
@@ -140,7 +136,7 @@ private:
     std::vector<HeldLoadB> m_heldLoadsB;
     std::vector<std::string> m_loadedPlacements;
     std::vector<std::string> m_pendingPlacementsB; ///< loads asked for and not yet delivered
-    std::vector<WaitingShowB> m_waitingShowsB;
+    std::vector<NetworkBWaitingShow> m_waitingShowsB;
     std::array<std::vector<std::string>, 5> m_loads;
     std::array<std::vector<std::string>, 5> m_shows;
     std::vector<std::weak_ptr<NetworkAAd>> m_created;

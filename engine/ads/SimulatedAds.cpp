@@ -166,16 +166,7 @@ void SimulatedAds::finishLoadB(LoadB load) {
             }
         }
         // Shows asked for while this placement was loading go on now.
-        std::vector<WaitingShowB> waiting;
-        for (auto it = m_waitingShowsB.begin(); it != m_waitingShowsB.end();) {
-            if (it->placement == load.placement) {
-                waiting.push_back(std::move(*it));
-                it = m_waitingShowsB.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (WaitingShowB& w : waiting) {
+        for (NetworkBWaitingShow& w : takeWaitingShows(m_waitingShowsB, load.placement)) {
             show(w.placement, std::move(w.listener));
         }
     });

@@ -130,10 +130,6 @@ private:
         NetworkBLoadListener listener;
         double remaining = 0.0;
     };
-    struct WaitingShowB {
-        std::string placement;
-        NetworkBShowListener listener;
-    };
     struct Showing {
         ShowingAd ad;
         std::weak_ptr<NetworkAAd> adA; ///< network A shows
@@ -157,7 +153,7 @@ private:
     bool m_testModeB = false;
     std::vector<LoadA> m_loadsA;
     std::vector<LoadB> m_loadsB;
-    std::vector<WaitingShowB> m_waitingShowsB;
+    std::vector<NetworkBWaitingShow> m_waitingShowsB;
     std::set<std::string> m_loadedPlacements;
     std::vector<std::weak_ptr<NetworkAAd>> m_banners;
     std::optional<Showing> m_showing;
