@@ -154,7 +154,6 @@ private:
     bool m_freed = false;      ///< destroyed; waiting in the world's graveyard to be freed
     bool m_staged = false;     ///< built by a scene load that has not activated yet
     bool m_keepOnLoad = false; ///< survives single-mode scene loads
-    int m_sceneHandle = 0;     ///< the scene load that made it
     size_t m_storageIndex = 0; ///< position in the world's object storage
     Transform m_transform;
     GameObject* m_parent = nullptr;

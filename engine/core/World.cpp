@@ -132,7 +132,6 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
 void World::registerObject(std::unique_ptr<GameObject> o, GameObject* parent) {
     GameObject* raw = o.get();
     raw->m_storageIndex = m_objects.size();
-    raw->m_sceneHandle = m_sceneHandle;
     raw->m_staged = parent ? parent->m_staged : m_buildingStaged;
     m_objects.push_back(std::move(o));
     raw->m_parent = parent;
@@ -997,14 +996,12 @@ void World::activateStaged(AsyncLoad& load) {
         destroyNow(*r); // skips any that already went
     }
     buryDestroyed(); // the old roots leave the root list before the new ones join it
-    ++m_sceneHandle;
     std::vector<GameObject*> staged;
     staged.swap(m_staged);
     for (GameObject* r : staged) {
         r->visit(true, [&](const GameObject& o) {
             auto& mo = const_cast<GameObject&>(o);
             mo.m_staged = false;
-            mo.m_sceneHandle = m_sceneHandle;
             return true;
         });
         m_roots.push_back(r);

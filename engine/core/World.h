@@ -242,7 +242,6 @@ public:
     void stopRoutinesNamed(Component& owner, const std::string& name);
     bool routineRunning(RoutineHandle handle) const;
     void suspendRoutine(RoutineState& state, std::coroutine_handle<> h, detail::WaitRequest request);
-    bool dispatching() const { return m_dispatchDepth > 0; }
 
     /// Destroys every object (kept ones too) at once: the end of a run or a relaunch.
     void clear();
@@ -371,7 +370,6 @@ private:
     std::vector<SceneDef> m_buildList;
     std::string m_activeScene;
     int m_activeSceneIndex = -1;
-    int m_sceneHandle = 0;
     std::optional<int> m_pendingLoad;
     std::shared_ptr<AsyncLoad> m_asyncLoad;
     std::vector<std::function<void(const std::string&)>> m_sceneLoaded;
