@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/ScriptNumbers.h"
+
 #include <charconv>
 
 namespace app {
@@ -10,15 +12,8 @@ bool toInt(const std::string& s, int64_t& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool toDouble(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
+constexpr double kMinFrameMs = 0.001;
+constexpr double kMaxFrameMs = 1000.0;
 
 } // namespace
 
@@ -71,9 +66,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             o.script = v;
         } else if (a == "--frame-ms") {
+            // At least a microsecond: a shorter frame would round to no time at all.
             double ms = 0;
-            if (!value(v) || !toDouble(v, ms) || !(ms > 0.0) || ms > 1000.0) {
-                error = error.empty() ? "--frame-ms needs a duration in milliseconds (0 to 1000)" : error;
+            if (!value(v) || !readNumber(v, "a frame duration in ms", kMinFrameMs, kMaxFrameMs, ms).ok) {
+                error = error.empty() ? "--frame-ms needs a duration in milliseconds (0.001 to 1000)" : error;
                 return std::nullopt;
             }
             o.frameNanos = static_cast<int64_t>(ms * 1e6 + 0.5);
