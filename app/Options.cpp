@@ -3,6 +3,7 @@
 #include "app/ScriptNumbers.h"
 
 #include <charconv>
+#include <utility>
 
 namespace app {
 namespace {
@@ -10,6 +11,21 @@ namespace {
 bool toInt(const std::string& s, int64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool toLogLevel(const std::string& name, spdlog::level::level_enum& out) {
+    using L = spdlog::level::level_enum;
+    static constexpr std::pair<const char*, L> kNames[] = {
+        {"trace", L::trace}, {"debug", L::debug}, {"info", L::info},
+        {"warn", L::warn},   {"error", L::err},   {"off", L::off},
+    };
+    for (const auto& [n, level] : kNames) {
+        if (name == n) {
+            out = level;
+            return true;
+        }
+    }
+    return false;
 }
 
 constexpr double kMinFrameMs = 0.001;
@@ -73,6 +89,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.frameNanos = static_cast<int64_t>(ms * 1e6 + 0.5);
+        } else if (a == "--log-level") {
+            spdlog::level::level_enum level{};
+            if (!value(v) || !toLogLevel(v, level)) {
+                error =
+                    error.empty() ? "--log-level needs one of trace, debug, info, warn, error, off" : error;
+                return std::nullopt;
+            }
+            o.logLevel = level;
         } else if (a.rfind("--", 0) == 0) {
             // Flags of later layers (window, benchmarks) are passed through; the host checks them.
             o.extra.push_back(a);
@@ -94,6 +118,7 @@ std::string usage() {
            "  --script FILE       run a test script (see README), exit 0 when every expectation held\n"
            "  --frame-ms MS       fixed frame duration of headless and scripted runs (default 16.667)\n"
            "  --dump              print the scene tree with every component field at exit\n"
+           "  --log-level LEVEL   trace, debug, info, warn, error or off (default info; debug for scripts)\n"
            "  --ads-KEY=VALUE     a setting of the simulated ad networks (see assets/ads/networks.conf)\n";
 }
 

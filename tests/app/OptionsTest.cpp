@@ -1,4 +1,4 @@
-// The program's flags: a frame duration must be a real, positive length of time.
+// The program's flags: a frame duration must be a real, positive length of time; log levels by name.
 #include "app/Options.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,33 @@ TEST(Options, FrameDurationsThatAreNoLengthOfTimeAreRefused) {
         ASSERT_TRUE(o.has_value()) << error;
         EXPECT_EQ(o->frameNanos, c.nanos);
     }
+}
+
+TEST(Options, LogLevelsByName) {
+    struct Case {
+        const char* name;
+        spdlog::level::level_enum level;
+    };
+    for (const Case& c : {Case{"trace", spdlog::level::trace},
+                          {"debug", spdlog::level::debug},
+                          {"info", spdlog::level::info},
+                          {"warn", spdlog::level::warn},
+                          {"error", spdlog::level::err},
+                          {"off", spdlog::level::off}}) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto o = app::parseOptions({"--log-level", c.name}, error);
+        ASSERT_TRUE(o.has_value()) << error;
+        EXPECT_EQ(o->logLevel, c.level);
+    }
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--log-level", "loud"}, {"--log-level", "DEBUG"}, {"--log-level", ""}, {"--log-level"}}) {
+        std::string error;
+        EXPECT_FALSE(app::parseOptions(args, error).has_value());
+        EXPECT_NE(error.find("--log-level"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(app::parseOptions({}, error)->logLevel.has_value()) << "the host chooses when no flag does";
 }
 
 } // namespace
