@@ -1,6 +1,9 @@
 #include "app/Options.h"
 
+#include "app/ScriptNumbers.h"
+
 #include <charconv>
+#include <utility>
 
 namespace app {
 namespace {
@@ -10,15 +13,23 @@ bool toInt(const std::string& s, int64_t& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool toDouble(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
+bool toLogLevel(const std::string& name, spdlog::level::level_enum& out) {
+    using L = spdlog::level::level_enum;
+    static constexpr std::pair<const char*, L> kNames[] = {
+        {"trace", L::trace}, {"debug", L::debug}, {"info", L::info},
+        {"warn", L::warn},   {"error", L::err},   {"off", L::off},
+    };
+    for (const auto& [n, level] : kNames) {
+        if (name == n) {
+            out = level;
+            return true;
+        }
     }
+    return false;
 }
+
+constexpr double kMinFrameMs = 0.001;
+constexpr double kMaxFrameMs = 1000.0;
 
 } // namespace
 
@@ -71,12 +82,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             o.script = v;
         } else if (a == "--frame-ms") {
+            // At least a microsecond: a shorter frame would round to no time at all.
             double ms = 0;
-            if (!value(v) || !toDouble(v, ms) || !(ms > 0.0) || ms > 1000.0) {
-                error = error.empty() ? "--frame-ms needs a duration in milliseconds (0 to 1000)" : error;
+            if (!value(v) || !readNumber(v, "a frame duration in ms", kMinFrameMs, kMaxFrameMs, ms).ok) {
+                error = error.empty() ? "--frame-ms needs a duration in milliseconds (0.001 to 1000)" : error;
                 return std::nullopt;
             }
             o.frameNanos = static_cast<int64_t>(ms * 1e6 + 0.5);
+        } else if (a == "--log-level") {
+            spdlog::level::level_enum level{};
+            if (!value(v) || !toLogLevel(v, level)) {
+                error =
+                    error.empty() ? "--log-level needs one of trace, debug, info, warn, error, off" : error;
+                return std::nullopt;
+            }
+            o.logLevel = level;
         } else if (a.rfind("--", 0) == 0) {
             // Flags of later layers (window, benchmarks) are passed through; the host checks them.
             o.extra.push_back(a);
@@ -98,6 +118,7 @@ std::string usage() {
            "  --script FILE       run a test script (see README), exit 0 when every expectation held\n"
            "  --frame-ms MS       fixed frame duration of headless and scripted runs (default 16.667)\n"
            "  --dump              print the scene tree with every component field at exit\n"
+           "  --log-level LEVEL   trace, debug, info, warn, error or off (default info; debug for scripts)\n"
            "  --ads-KEY=VALUE     a setting of the simulated ad networks (see assets/ads/networks.conf)\n";
 }
 

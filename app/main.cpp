@@ -40,8 +40,9 @@ int main(int argc, char** argv) {
     engine::AdsSettings adSettings;
     adSettings.loadFile(engine::AdsSettings::defaultFile());
     for (const auto& flag : options->extra) {
-        if (!adSettings.applyFlag(flag)) {
-            std::cerr << "tarmac: unknown flag " << flag << "\n" << app::usage();
+        std::string problem;
+        if (!adSettings.applyFlag(flag, &problem)) {
+            std::cerr << "tarmac: " << problem << "\n" << app::usage();
             return 2;
         }
     }
