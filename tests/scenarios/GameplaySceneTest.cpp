@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/vehicle/CarController.h"
 #include "game/levelplay/Gamplay.h"
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
@@ -18,6 +19,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <glm/geometric.hpp>
+#include <map>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -68,7 +71,140 @@ std::vector<std::string> missingParts() {
     return out;
 }
 
+/// The traffic on the road now: how many cars, and how many of them are moving.
+struct Traffic {
+    int cars = 0;
+    int moving = 0;
+};
+Traffic trafficOf(engine::World& world) {
+    Traffic t;
+    for (engine::CarController* car : world.findObjectsOfType<engine::CarController>()) {
+        if (car->gameObject().compareTag("Traffic")) {
+            ++t.cars;
+            t.moving += car->speed() > 5.0f ? 1 : 0;
+        }
+    }
+    return t;
+}
+
+/// Where every car in the scene stands (player, traffic, police), by object.
+std::map<const engine::GameObject*, engine::Vec3> carPositions(engine::World& world) {
+    std::map<const engine::GameObject*, engine::Vec3> out;
+    for (engine::CarController* car : world.findObjectsOfType<engine::CarController>()) {
+        out[&car->gameObject()] = car->gameObject().transform().position();
+    }
+    return out;
+}
+
+/// The interstitial that pausing asks for, closed by the player when it lets them (none shows
+/// when the networks have nothing to fill).
+const char* kCloseTheAdIfAny = "until expect shown AdOverlay/FullScreenAd/Close within 10\n"
+                               "click AdOverlay/FullScreenAd/Close\nframes 1\n";
+
+const char* fillLines(bool fill) {
+    return fill ? "ads fill A on\nads fill B on\n" : "ads fill A off\nads fill B off\n";
+}
+
 } // namespace
+
+TEST(GameplayScene, ThePausePanelHoldsTheRunWithTrafficOnUntilResumed) {
+    struct Case {
+        int mode;
+        bool adsFill;
+        bool throttleHeld; ///< the player keeps the pedal down through the pause
+    };
+    for (auto [mode, adsFill, throttleHeld] :
+         {Case{1, true, true}, {1, false, true}, {3, true, false}, {3, false, false}}) {
+        SCOPED_TRACE("mode " + std::to_string(mode) + (adsFill ? ", ads filling" : ", no ads"));
+        DrivingGame g;
+        ASSERT_TRUE(
+            g.play(std::string(fillLines(adsFill)) + "pref set int mode " + std::to_string(mode) +
+                   "\nload Gameplay\nseconds 4.5\nexpect shown \"Mobile Controls\"\npress Up\nseconds 4\n" +
+                   (throttleHeld ? "" : "release Up\n")));
+        engine::CarController* car = engine::CarController::current();
+        ASSERT_NE(car, nullptr);
+        EXPECT_GT(car->speed(), 20.0f);
+        const Traffic before = trafficOf(g.world());
+        EXPECT_GE(before.cars, 3);
+        EXPECT_GE(before.moving, 1);
+
+        ASSERT_TRUE(
+            g.play("click GameplayHUD/DrivingUI/Pause\nframes 1\nexpect shown GameplayPanels/Pause\n"));
+        if (adsFill) {
+            ASSERT_TRUE(g.play(kCloseTheAdIfAny));
+        }
+        EXPECT_FLOAT_EQ(g.world().timeScale(), 0.0f);
+        const float speed = car->speed();
+        const double clock = g.world().time();
+        const auto cars = carPositions(g.world());
+        // Long enough for a coasting bomb car to stop and go off, were time running.
+        ASSERT_TRUE(g.play("seconds 8\nexpect shown GameplayPanels/Pause\n"
+                           "expect hidden \"police_cars/PlayerCar0/All Audio Sources\"\n"));
+        EXPECT_FLOAT_EQ(car->speed(), speed);
+        EXPECT_EQ(g.world().time(), clock);
+        EXPECT_EQ(carPositions(g.world()), cars) << "nothing drives under the pause panel";
+        if (mode == 3) {
+            ASSERT_TRUE(g.play("expect Carblast.exploded false\nexpect hidden GameplayPanels/LevelFailed\n"));
+        }
+
+        ASSERT_TRUE(
+            g.play("click GameplayPanels/Pause/Card/Resume\nframes 1\nexpect hidden GameplayPanels/Pause\n"
+                   "expect shown \"police_cars/PlayerCar0/All Audio Sources\"\n"
+                   "press Up\nseconds 1\n"));
+        EXPECT_FLOAT_EQ(g.world().timeScale(), 1.0f);
+        EXPECT_GT(g.world().time(), clock);
+        EXPECT_NE(carPositions(g.world()), cars);
+
+        // And out through the pause panel's menu button, traffic and all.
+        ASSERT_TRUE(
+            g.play("release Up\nclick GameplayHUD/DrivingUI/Pause\nframes 1\n" +
+                   std::string(adsFill ? kCloseTheAdIfAny : "") +
+                   "click GameplayPanels/Pause/Card/Menu\nuntil scene MainMenu within 30\nframes 2\n"));
+        EXPECT_FLOAT_EQ(g.world().timeScale(), 1.0f);
+    }
+}
+
+TEST(GameplayScene, PausingOnASpeedCamerasPhotoKeepsThePhotoFrozen) {
+    for (bool adsFill : {true, false}) {
+        SCOPED_TRACE(adsFill ? "ads filling" : "no ads");
+        DrivingGame g;
+        ASSERT_TRUE(
+            g.play(std::string(fillLines(adsFill)) +
+                   "pref set int mode 1\npref set int GoldAmount 0\nload Gameplay\nseconds 4.5\n"
+                   "press Up\nuntil expect shown GameplayPanels/SpeedCaptured within 25\nrelease Up\n"
+                   "click GameplayHUD/DrivingUI/Pause\nframes 1\n" +
+                   std::string(adsFill ? kCloseTheAdIfAny : "") +
+                   "click GameplayPanels/Pause/Card/Resume\nframes 1\nexpect hidden GameplayPanels/Pause\n"));
+        // Back on the photo as it was: frozen, front camera on, chase camera and controls away.
+        EXPECT_FLOAT_EQ(g.world().timeScale(), 0.0f);
+        const double clock = g.world().time();
+        ASSERT_TRUE(g.play("seconds 2\nexpect shown GameplayPanels/SpeedCaptured\nexpect shown FrontCamera\n"
+                           "expect hidden DriveCamera\nexpect hidden \"Mobile Controls\"\n"));
+        EXPECT_EQ(g.world().time(), clock);
+        ASSERT_TRUE(g.play(
+            "click GameplayPanels/SpeedCaptured/Card/Continue\nframes 1\npref expect int GoldAmount 150\n"
+            "expect shown DriveCamera\nexpect shown \"Mobile Controls\"\nseconds 1\n"));
+        EXPECT_FLOAT_EQ(g.world().timeScale(), 1.0f);
+        EXPECT_GT(g.world().time(), clock);
+    }
+}
+
+TEST(GameplayScene, ThePursuitsOpeningReinforcementComesNearThePlayer) {
+    for (int chosen : {0, 3}) {
+        SCOPED_TRACE("car " + std::to_string(chosen));
+        DrivingGame g;
+        ASSERT_TRUE(g.play("pref set int mode 2\npref set int selectedCar " + std::to_string(chosen) +
+                           "\nload Gameplay\nframes 1\nexpect Gamplay.SpawnedCar \"PoliceCar(Clone)\"\n"));
+        auto* level = g.world().findObjectOfType<game::Gamplay>();
+        ASSERT_NE(level, nullptr);
+        const engine::Vec3 player = level->police_cars[size_t(chosen)]->transform().position();
+        const engine::Vec3 police = level->SpawnedCar->transform().position();
+        EXPECT_LT(glm::length(player - scenes::gameplay::kSpawn), 1.0f);
+        // The nearest crossing at least the minimum distance away: 40 m behind the start.
+        EXPECT_GE(glm::length(police - player), level->policeSpawnMinDistance);
+        EXPECT_LT(glm::length(police - player), level->policeSpawnMinDistance + 5.0f);
+    }
+}
 
 TEST(GameplayScene, EveryModeSetsUpWithAllItsParts) {
     for (int mode = 1; mode <= 4; ++mode) {
