@@ -168,13 +168,19 @@ TEST(GameplayScene, PausingOnASpeedCamerasPhotoKeepsThePhotoFrozen) {
     for (bool adsFill : {true, false}) {
         SCOPED_TRACE(adsFill ? "ads filling" : "no ads");
         DrivingGame g;
+        ASSERT_TRUE(g.play(std::string(fillLines(adsFill)) +
+                           "pref set int mode 1\npref set int GoldAmount 0\nload Gameplay\nseconds 4.5\n"
+                           "press Up\nuntil expect shown GameplayPanels/SpeedCaptured within 25\nrelease Up\n"
+                           "click GameplayHUD/DrivingUI/Pause\nframes 1\n" +
+                           std::string(adsFill ? kCloseTheAdIfAny : "")));
+        // The pause panel lies over the photo: neither a finger nor the photo's key reaches its
+        // CONTINUE, which would start time again under the PAUSED card.
+        EXPECT_FALSE(g.play("click GameplayPanels/SpeedCaptured/Card/Continue\n"));
+        ASSERT_TRUE(g.play("tap Return\nframes 1\nexpect shown GameplayPanels/SpeedCaptured\n"
+                           "expect shown GameplayPanels/Pause\n"));
+        EXPECT_FLOAT_EQ(g.world().timeScale(), 0.0f);
         ASSERT_TRUE(
-            g.play(std::string(fillLines(adsFill)) +
-                   "pref set int mode 1\npref set int GoldAmount 0\nload Gameplay\nseconds 4.5\n"
-                   "press Up\nuntil expect shown GameplayPanels/SpeedCaptured within 25\nrelease Up\n"
-                   "click GameplayHUD/DrivingUI/Pause\nframes 1\n" +
-                   std::string(adsFill ? kCloseTheAdIfAny : "") +
-                   "click GameplayPanels/Pause/Card/Resume\nframes 1\nexpect hidden GameplayPanels/Pause\n"));
+            g.play("click GameplayPanels/Pause/Card/Resume\nframes 1\nexpect hidden GameplayPanels/Pause\n"));
         // Back on the photo as it was: frozen, front camera on, chase camera and controls away.
         EXPECT_FLOAT_EQ(g.world().timeScale(), 0.0f);
         const double clock = g.world().time();
