@@ -2,6 +2,7 @@
 // the loading screen's bar moves while it is built, and every stunt level is a course a car can
 // start, save, fall off and finish.
 #include "app/GameHost.h"
+#include "app/ScriptDriveCommand.h"
 #include "app/ScriptDriver.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,9 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
+#include <fmt/format.h>
+#include <functional>
 #include <glm/geometric.hpp>
+#include <glm/gtx/string_cast.hpp>
 #include <map>
 #include <set>
 #include <string>
@@ -40,12 +46,16 @@ public:
         o.headless = true;
         o.dataDir = m_dir;
         m_host = std::make_unique<app::GameHost>(o, true);
-        EXPECT_TRUE(m_host->launch());
+        // The driver comes first, as in the real program, so its pedals reach every world.
         m_driver = std::make_unique<app::ScriptDriver>(*m_host);
+        app::addDriveCommand(*m_driver, *m_host);
+        EXPECT_TRUE(m_host->launch());
     }
     ~DrivingGame() {
         m_driver.reset();
         m_host.reset();
+        // Each game is a process of its own: an ad left on screen does not carry into the next.
+        engine::ProcessState::resetAll();
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
     }
@@ -101,11 +111,75 @@ std::map<const engine::GameObject*, engine::Vec3> carPositions(engine::World& wo
 const char* kCloseTheAdIfAny = "until expect shown AdOverlay/FullScreenAd/Close within 10\n"
                                "click AdOverlay/FullScreenAd/Close\nframes 1\n";
 
-const char* fillLines(bool fill) {
-    return fill ? "ads fill A on\nads fill B on\n" : "ads fill A off\nads fill B off\n";
+/// A player who accepted the ad policy, with ad networks that fill or do not.
+std::string fillLines(bool fill) {
+    return std::string("pref set int PolicyAgreed 1\n") +
+           (fill ? "ads fill A on\nads fill B on\n" : "ads fill A off\nads fill B off\n");
+}
+
+/// Drives the player's car along `route` with the driver's `drive` command, as a player steers by
+/// eye: at the next point of the route, slowing down for the turns. Stops when `done` holds (true)
+/// or after `seconds` of driving (false).
+bool driveRoute(DrivingGame& g, const std::vector<engine::Vec3>& route, const std::function<bool()>& done,
+                float seconds) {
+    constexpr float kReached = 9.0f;    // metres: a point counts as passed this close
+    constexpr float kTurnSpeed = 38.0f; // km/h into a turn
+    constexpr float kCruise = 120.0f;   // km/h on a straight
+    size_t next = 0;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+        if (done()) {
+            return g.play("drive 0 0\n");
+        }
+        engine::CarController* car = engine::CarController::current();
+        if (car == nullptr) {
+            return false;
+        }
+        const engine::Vec3 at = car->gameObject().transform().position();
+        auto flat = [](engine::Vec3 v) { return engine::Vec3(v.x, 0.0f, v.z); };
+        while (next + 1 < route.size() && glm::length(flat(route[next] - at)) < kReached) {
+            ++next;
+        }
+        const engine::Vec3 to = flat(route[next] - at);
+        const engine::Vec3 ahead = flat(car->gameObject().transform().forward());
+        // Positive to the right, as the car's steering.
+        const float off = std::atan2(glm::cross(ahead, to).y, glm::dot(ahead, to));
+        const float steer = std::clamp(off / 0.45f, -1.0f, 1.0f);
+        const bool turnAhead = next + 1 < route.size() && glm::length(to) < 45.0f;
+        const float want = turnAhead ? kTurnSpeed : kCruise;
+        const float throttle = car->speed() < want ? 1.0f : 0.0f;
+        const float brake = car->speed() > want + 8.0f ? 1.0f : 0.0f;
+        if (!g.play(fmt::format("drive {:.3f} {:.3f} {:.3f}\n", throttle, steer, brake))) {
+            return false;
+        }
+        g.host().frame();
+    }
+    g.play("drive 0 0\n");
+    return false;
 }
 
 } // namespace
+
+TEST(GameplayScene, ThePursuitIsWonByDrivingRoundTheSpikesToTheArch) {
+    DrivingGame g;
+    ASSERT_TRUE(g.play("pref set int mode 2\npref set int GoldAmount 0\npref set int stuntLevels 0\n"
+                       "pref set int unlockedStuntLevel 0\nload Gameplay\nseconds 1\n"));
+    // The whole escape at the wheel, police behind: up the avenue, right before the spike strip on
+    // it, east along the road north of the middle ring and left up the east edge to the arch (the
+    // pursuit script starts its escape on that last street).
+    using engine::Vec3;
+    const std::vector<Vec3> route{{3, 0, 108}, {16, 0, 117}, {228, 0, 117}, {243, 0, 132}, {243, 0, 262}};
+    auto* complete = g.world().findByPath("GameplayPanels/LevelComplete");
+    ASSERT_NE(complete, nullptr);
+    EXPECT_TRUE(driveRoute(
+        g, route, [&] { return complete->activeInHierarchy(); }, 60.0f))
+        << "the car stopped at "
+        << glm::to_string(engine::CarController::current()->gameObject().transform().position());
+    const Vec3 end = engine::CarController::current()->gameObject().transform().position();
+    // Through the arch, rolling out under the finish's drag while the complete screen comes.
+    EXPECT_LT(glm::length(Vec3(end.x, 0.0f, end.z) - scenes::gameplay::kEscape), 25.0f);
+    ASSERT_TRUE(g.play("pref expect int GoldAmount 300\npref expect int unlockedStuntLevel 1\n"
+                       "expect hidden GameplayPanels/LevelFailed\n"));
+}
 
 TEST(GameplayScene, ThePausePanelHoldsTheRunWithTrafficOnUntilResumed) {
     struct Case {
@@ -168,7 +242,7 @@ TEST(GameplayScene, PausingOnASpeedCamerasPhotoKeepsThePhotoFrozen) {
     for (bool adsFill : {true, false}) {
         SCOPED_TRACE(adsFill ? "ads filling" : "no ads");
         DrivingGame g;
-        ASSERT_TRUE(g.play(std::string(fillLines(adsFill)) +
+        ASSERT_TRUE(g.play(fillLines(adsFill) +
                            "pref set int mode 1\npref set int GoldAmount 0\nload Gameplay\nseconds 4.5\n"
                            "press Up\nuntil expect shown GameplayPanels/SpeedCaptured within 25\nrelease Up\n"
                            "click GameplayHUD/DrivingUI/Pause\nframes 1\n" +
