@@ -117,43 +117,90 @@ std::string fillLines(bool fill) {
            (fill ? "ads fill A on\nads fill B on\n" : "ads fill A off\nads fill B off\n");
 }
 
-/// Drives the player's car along `route` with the driver's `drive` command, as a player steers by
-/// eye: at the next point of the route, slowing down for the turns. Stops when `done` holds (true)
-/// or after `seconds` of driving (false).
+engine::Vec3 flat(engine::Vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
+
+/// One frame at the wheel of the player's car, as a player steers by eye: towards `target`, at
+/// about `kmh`. A car that has stood still with the pedal down for a second backs off first.
+class Wheel {
+public:
+    explicit Wheel(DrivingGame& g) : m_g(g) {}
+
+    bool frame(engine::Vec3 target, float kmh) {
+        engine::CarController* car = engine::CarController::current();
+        if (car == nullptr) {
+            return false;
+        }
+        const engine::Transform& t = car->gameObject().transform();
+        const engine::Vec3 to = flat(target - t.position());
+        const engine::Vec3 ahead = flat(t.forward());
+        // Positive to the right, as the car's steering.
+        const float off = std::atan2(glm::cross(ahead, to).y, glm::dot(ahead, to));
+        float steer = std::clamp(off / 0.45f, -1.0f, 1.0f);
+        float throttle = car->speed() < kmh ? 1.0f : 0.0f;
+        float brake = car->speed() > kmh + 8.0f ? 1.0f : 0.0f;
+        m_stuckFrames = car->speed() < 3.0f && m_reverseFrames == 0 ? m_stuckFrames + 1 : 0;
+        if (m_stuckFrames > 60) {
+            m_reverseFrames = 60;
+        }
+        if (m_reverseFrames > 0) {
+            --m_reverseFrames;
+            throttle = -1.0f; // held at a standstill, the brake pedal reverses
+            brake = 0.0f;
+            steer = -steer;
+        }
+        if (!m_g.play(fmt::format("drive {:.3f} {:.3f} {:.3f}\n", throttle, steer, brake))) {
+            return false;
+        }
+        m_g.host().frame();
+        return true;
+    }
+    bool letGo() { return m_g.play("drive 0 0\n"); }
+
+private:
+    DrivingGame& m_g;
+    int m_stuckFrames = 0;
+    int m_reverseFrames = 0;
+};
+
+/// The speed (km/h) to drive at `metres` before a turn taken at `turnKmh`: what braking at a
+/// comfortable 4 m/s² still brings down to the turn's speed, and no more than `cruiseKmh`.
+float approachSpeed(float metres, float turnKmh, float cruiseKmh) {
+    constexpr float kDeceleration = 4.0f;
+    const float turn = turnKmh / 3.6f;
+    return std::min(cruiseKmh,
+                    3.6f * std::sqrt(turn * turn + 2.0f * kDeceleration * std::max(metres - 8.0f, 0.0f)));
+}
+
+/// Drives along `route` (slowing for each turn) until `done` holds (true) or `seconds` have been
+/// driven (false).
 bool driveRoute(DrivingGame& g, const std::vector<engine::Vec3>& route, const std::function<bool()>& done,
                 float seconds) {
     constexpr float kReached = 9.0f;    // metres: a point counts as passed this close
     constexpr float kTurnSpeed = 38.0f; // km/h into a turn
     constexpr float kCruise = 120.0f;   // km/h on a straight
+    Wheel wheel(g);
     size_t next = 0;
     for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
         if (done()) {
-            return g.play("drive 0 0\n");
+            return wheel.letGo();
         }
         engine::CarController* car = engine::CarController::current();
         if (car == nullptr) {
             return false;
         }
         const engine::Vec3 at = car->gameObject().transform().position();
-        auto flat = [](engine::Vec3 v) { return engine::Vec3(v.x, 0.0f, v.z); };
         while (next + 1 < route.size() && glm::length(flat(route[next] - at)) < kReached) {
             ++next;
         }
-        const engine::Vec3 to = flat(route[next] - at);
-        const engine::Vec3 ahead = flat(car->gameObject().transform().forward());
-        // Positive to the right, as the car's steering.
-        const float off = std::atan2(glm::cross(ahead, to).y, glm::dot(ahead, to));
-        const float steer = std::clamp(off / 0.45f, -1.0f, 1.0f);
-        const bool turnAhead = next + 1 < route.size() && glm::length(to) < 45.0f;
-        const float want = turnAhead ? kTurnSpeed : kCruise;
-        const float throttle = car->speed() < want ? 1.0f : 0.0f;
-        const float brake = car->speed() > want + 8.0f ? 1.0f : 0.0f;
-        if (!g.play(fmt::format("drive {:.3f} {:.3f} {:.3f}\n", throttle, steer, brake))) {
+        const float metres = glm::length(flat(route[next] - at));
+        const bool last = next + 1 == route.size();
+        if (!wheel.frame(route[next], last ? kCruise : approachSpeed(metres, kTurnSpeed, kCruise))) {
             return false;
         }
-        g.host().frame();
     }
-    g.play("drive 0 0\n");
+    wheel.letGo();
     return false;
 }
 
