@@ -31,6 +31,11 @@ namespace st = style;
 
 namespace {
 
+/// Draw order of the driving scene's panels, and of the pause panel above them (the ad overlay
+/// stays above both).
+constexpr int kPanelsSortOrder = 20;
+constexpr int kPauseSortOrder = kPanelsSortOrder + 1;
+
 template <class C> std::function<void()> call(C* component, void (C::*op)()) {
     return [c = Ref<C>(component), op] {
         if (c) {
@@ -284,7 +289,7 @@ void buildDrivingScreen(Parts& p) {
 
 void buildPanels(Parts& p) {
     engine::World& w = *p.world;
-    engine::Canvas* panels = engine::makeCanvas(w, "GameplayPanels", 20);
+    engine::Canvas* panels = engine::makeCanvas(w, "GameplayPanels", kPanelsSortOrder);
     auto current = [] { return engine::CarController::current(); };
 
     // ---- pause ----
@@ -305,6 +310,9 @@ void buildPanels(Parts& p) {
                call(p.gamplay, &game::Gamplay::tilt_controller), 22);
     st::button(w, pause, "Wheel", {330, 372, 140, 70}, "WHEEL", st::kSlate,
                call(p.gamplay, &game::Gamplay::stering_controller), 22);
+    // The pause panel draws over every other panel (a speed camera's photo, a briefing), so its
+    // shade keeps fingers off what it pauses.
+    p.pausePanel->addComponent<engine::Canvas>()->sortOrder = kPauseSortOrder;
     p.pausePanel->setActive(false);
 
     // ---- level complete ----

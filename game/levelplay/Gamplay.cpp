@@ -35,6 +35,8 @@ constexpr float kStuntTopSpeed = 170.0f;
 /// Drag of the car's body with the brake button held, and released.
 constexpr float kBrakeDrag = 1.0f;
 constexpr float kRollingDrag = 0.05f;
+/// The child of a car that holds its sounds; hiding it silences the car.
+constexpr const char* kCarSounds = "All Audio Sources";
 
 // The body colours are the colour picker's six: what the player bought is what they drive.
 constexpr const auto& kBodyColours = ColorPicker::kColors;
@@ -190,11 +192,13 @@ void Gamplay::start() {
     case 2:
         show(traffic_spawner, false, "traffic_spawner");
         show(trafic_manager, false, "trafic_manager");
-        PoliceRun();
+        // The car goes to the start first: the opening reinforcement is picked near the player,
+        // and car 0 still stands on the stunt start it was given when the scene was made.
         engine::VehicleSettings::setHandlingPreset(engine::VehicleSettings::kSimulation);
         if (car && car_pos) {
             placeAt(*car, *car_pos);
         }
+        PoliceRun();
         show(police_mission_hide, false, "police_mission_hide");
         show(speedycamera, true, "speedycamera");
         show(police_missions, true, "police_missions");
@@ -483,11 +487,17 @@ void Gamplay::NextLevel() {
 }
 
 void Gamplay::menu() {
+    if (m_paused) {
+        // The pause ends with the run: the menus never start frozen.
+        m_paused = false;
+        world().setTimeScale(1.0f);
+    }
     LoadScene::SceneName = "MainMenu";
     world().loadScene("LoadingScene");
 }
 
 void Gamplay::Restart() {
+    m_paused = false;
     world().setTimeScale(1.0f);
     LoadScene::SceneName = "Gameplay";
     world().loadScene("LoadingScene");
@@ -495,12 +505,30 @@ void Gamplay::Restart() {
 
 void Gamplay::Pause() {
     show(pause, true, "pause");
+    if (!m_paused) {
+        // A press while the panel is already up keeps what the first one saved, so the resume
+        // gives back the run as it was (a speed camera's photo stays frozen at 0).
+        m_paused = true;
+        m_scaleBeforePause = world().timeScale();
+        world().setTimeScale(0.0f);
+        engine::GameObject* sounds = carSounds();
+        m_soundsBeforePause = sounds != nullptr && sounds->activeSelf();
+        if (m_soundsBeforePause) {
+            sounds->setActive(false);
+        }
+    }
     interstitial();
     show(timeres_, false, "timeres_");
 }
 
 void Gamplay::ResumeGame() {
-    world().setTimeScale(1.0f);
+    if (m_paused) {
+        m_paused = false;
+        world().setTimeScale(m_scaleBeforePause);
+        if (engine::GameObject* sounds = carSounds(); sounds && m_soundsBeforePause) {
+            sounds->setActive(true);
+        }
+    }
     show(pause, false, "pause");
     show(timeres_, true, "timeres_");
 }
@@ -559,6 +587,11 @@ engine::GameObject* Gamplay::playerCar() const {
         return car;
     }
     return HondaCar ? &HondaCar->gameObject() : nullptr;
+}
+
+engine::GameObject* Gamplay::carSounds() const {
+    engine::GameObject* car = playerCar();
+    return car ? car->findChild(kCarSounds) : nullptr;
 }
 
 void Gamplay::placeAt(engine::GameObject& car, const engine::GameObject& pose) {

@@ -2,10 +2,12 @@
 // the loading screen's bar moves while it is built, and every stunt level is a course a car can
 // start, save, fall off and finish.
 #include "app/GameHost.h"
+#include "app/ScriptDriveCommand.h"
 #include "app/ScriptDriver.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/vehicle/CarController.h"
 #include "game/levelplay/Gamplay.h"
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
@@ -16,8 +18,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
+#include <fmt/format.h>
+#include <functional>
+#include <glm/geometric.hpp>
+#include <glm/gtx/string_cast.hpp>
+#include <map>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -37,12 +46,16 @@ public:
         o.headless = true;
         o.dataDir = m_dir;
         m_host = std::make_unique<app::GameHost>(o, true);
-        EXPECT_TRUE(m_host->launch());
+        // The driver comes first, as in the real program, so its pedals reach every world.
         m_driver = std::make_unique<app::ScriptDriver>(*m_host);
+        app::addDriveCommand(*m_driver, *m_host);
+        EXPECT_TRUE(m_host->launch());
     }
     ~DrivingGame() {
         m_driver.reset();
         m_host.reset();
+        // Each game is a process of its own: an ad left on screen does not carry into the next.
+        engine::ProcessState::resetAll();
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
     }
@@ -68,7 +81,257 @@ std::vector<std::string> missingParts() {
     return out;
 }
 
+/// The traffic on the road now: how many cars, and how many of them are moving.
+struct Traffic {
+    int cars = 0;
+    int moving = 0;
+};
+Traffic trafficOf(engine::World& world) {
+    Traffic t;
+    for (engine::CarController* car : world.findObjectsOfType<engine::CarController>()) {
+        if (car->gameObject().compareTag("Traffic")) {
+            ++t.cars;
+            t.moving += car->speed() > 5.0f ? 1 : 0;
+        }
+    }
+    return t;
+}
+
+/// Where every car in the scene stands (player, traffic, police), by object.
+std::map<const engine::GameObject*, engine::Vec3> carPositions(engine::World& world) {
+    std::map<const engine::GameObject*, engine::Vec3> out;
+    for (engine::CarController* car : world.findObjectsOfType<engine::CarController>()) {
+        out[&car->gameObject()] = car->gameObject().transform().position();
+    }
+    return out;
+}
+
+/// The interstitial that pausing asks for, closed by the player when it lets them (none shows
+/// when the networks have nothing to fill).
+const char* kCloseTheAdIfAny = "until expect shown AdOverlay/FullScreenAd/Close within 10\n"
+                               "click AdOverlay/FullScreenAd/Close\nframes 1\n";
+
+/// A player who accepted the ad policy, with ad networks that fill or do not.
+std::string fillLines(bool fill) {
+    return std::string("pref set int PolicyAgreed 1\n") +
+           (fill ? "ads fill A on\nads fill B on\n" : "ads fill A off\nads fill B off\n");
+}
+
+engine::Vec3 flat(engine::Vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
+
+/// One frame at the wheel of the player's car, as a player steers by eye: towards `target`, at
+/// about `kmh`. A car that has stood still with the pedal down for a second backs off first.
+class Wheel {
+public:
+    explicit Wheel(DrivingGame& g) : m_g(g) {}
+
+    bool frame(engine::Vec3 target, float kmh) {
+        engine::CarController* car = engine::CarController::current();
+        if (car == nullptr) {
+            return false;
+        }
+        const engine::Transform& t = car->gameObject().transform();
+        const engine::Vec3 to = flat(target - t.position());
+        const engine::Vec3 ahead = flat(t.forward());
+        // Positive to the right, as the car's steering.
+        const float off = std::atan2(glm::cross(ahead, to).y, glm::dot(ahead, to));
+        float steer = std::clamp(off / 0.45f, -1.0f, 1.0f);
+        float throttle = car->speed() < kmh ? 1.0f : 0.0f;
+        float brake = car->speed() > kmh + 8.0f ? 1.0f : 0.0f;
+        m_stuckFrames = car->speed() < 3.0f && m_reverseFrames == 0 ? m_stuckFrames + 1 : 0;
+        if (m_stuckFrames > 60) {
+            m_reverseFrames = 60;
+        }
+        if (m_reverseFrames > 0) {
+            --m_reverseFrames;
+            throttle = -1.0f; // held at a standstill, the brake pedal reverses
+            brake = 0.0f;
+            steer = -steer;
+        }
+        if (!m_g.play(fmt::format("drive {:.3f} {:.3f} {:.3f}\n", throttle, steer, brake))) {
+            return false;
+        }
+        m_g.host().frame();
+        return true;
+    }
+    bool letGo() { return m_g.play("drive 0 0\n"); }
+
+private:
+    DrivingGame& m_g;
+    int m_stuckFrames = 0;
+    int m_reverseFrames = 0;
+};
+
+/// The speed (km/h) to drive at `metres` before a turn taken at `turnKmh`: what braking at a
+/// comfortable 4 m/s² still brings down to the turn's speed, and no more than `cruiseKmh`.
+float approachSpeed(float metres, float turnKmh, float cruiseKmh) {
+    constexpr float kDeceleration = 4.0f;
+    const float turn = turnKmh / 3.6f;
+    return std::min(cruiseKmh,
+                    3.6f * std::sqrt(turn * turn + 2.0f * kDeceleration * std::max(metres - 8.0f, 0.0f)));
+}
+
+/// Drives along `route` (slowing for each turn) until `done` holds (true) or `seconds` have been
+/// driven (false).
+bool driveRoute(DrivingGame& g, const std::vector<engine::Vec3>& route, const std::function<bool()>& done,
+                float seconds) {
+    constexpr float kReached = 9.0f;    // metres: a point counts as passed this close
+    constexpr float kTurnSpeed = 38.0f; // km/h into a turn
+    constexpr float kCruise = 120.0f;   // km/h on a straight
+    Wheel wheel(g);
+    size_t next = 0;
+    for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+        if (done()) {
+            return wheel.letGo();
+        }
+        engine::CarController* car = engine::CarController::current();
+        if (car == nullptr) {
+            return false;
+        }
+        const engine::Vec3 at = car->gameObject().transform().position();
+        while (next + 1 < route.size() && glm::length(flat(route[next] - at)) < kReached) {
+            ++next;
+        }
+        const float metres = glm::length(flat(route[next] - at));
+        const bool last = next + 1 == route.size();
+        if (!wheel.frame(route[next], last ? kCruise : approachSpeed(metres, kTurnSpeed, kCruise))) {
+            return false;
+        }
+    }
+    wheel.letGo();
+    return false;
+}
+
 } // namespace
+
+TEST(GameplayScene, ThePursuitIsWonByDrivingRoundTheSpikesToTheArch) {
+    DrivingGame g;
+    ASSERT_TRUE(g.play("pref set int mode 2\npref set int GoldAmount 0\npref set int stuntLevels 0\n"
+                       "pref set int unlockedStuntLevel 0\nload Gameplay\nseconds 1\n"));
+    // The whole escape at the wheel, police behind: up the avenue, right before the spike strip on
+    // it, east along the road north of the middle ring and left up the east edge to the arch (the
+    // pursuit script starts its escape on that last street).
+    using engine::Vec3;
+    const std::vector<Vec3> route{{3, 0, 108}, {16, 0, 117}, {228, 0, 117}, {243, 0, 132}, {243, 0, 262}};
+    auto* complete = g.world().findByPath("GameplayPanels/LevelComplete");
+    ASSERT_NE(complete, nullptr);
+    EXPECT_TRUE(driveRoute(
+        g, route, [&] { return complete->activeInHierarchy(); }, 60.0f))
+        << "the car stopped at "
+        << glm::to_string(engine::CarController::current()->gameObject().transform().position());
+    const Vec3 end = engine::CarController::current()->gameObject().transform().position();
+    // Through the arch, rolling out under the finish's drag while the complete screen comes.
+    EXPECT_LT(glm::length(Vec3(end.x, 0.0f, end.z) - scenes::gameplay::kEscape), 25.0f);
+    ASSERT_TRUE(g.play("pref expect int GoldAmount 300\npref expect int unlockedStuntLevel 1\n"
+                       "expect hidden GameplayPanels/LevelFailed\n"));
+}
+
+TEST(GameplayScene, ThePausePanelHoldsTheRunWithTrafficOnUntilResumed) {
+    struct Case {
+        int mode;
+        bool adsFill;
+        bool throttleHeld; ///< the player keeps the pedal down through the pause
+    };
+    for (auto [mode, adsFill, throttleHeld] :
+         {Case{1, true, true}, {1, false, true}, {3, true, false}, {3, false, false}}) {
+        SCOPED_TRACE("mode " + std::to_string(mode) + (adsFill ? ", ads filling" : ", no ads"));
+        DrivingGame g;
+        ASSERT_TRUE(
+            g.play(std::string(fillLines(adsFill)) + "pref set int mode " + std::to_string(mode) +
+                   "\nload Gameplay\nseconds 4.5\nexpect shown \"Mobile Controls\"\npress Up\nseconds 4\n" +
+                   (throttleHeld ? "" : "release Up\n")));
+        engine::CarController* car = engine::CarController::current();
+        ASSERT_NE(car, nullptr);
+        EXPECT_GT(car->speed(), 20.0f);
+        const Traffic before = trafficOf(g.world());
+        EXPECT_GE(before.cars, 3);
+        EXPECT_GE(before.moving, 1);
+
+        ASSERT_TRUE(
+            g.play("click GameplayHUD/DrivingUI/Pause\nframes 1\nexpect shown GameplayPanels/Pause\n"));
+        if (adsFill) {
+            ASSERT_TRUE(g.play(kCloseTheAdIfAny));
+        }
+        EXPECT_FLOAT_EQ(g.world().timeScale(), 0.0f);
+        const float speed = car->speed();
+        const double clock = g.world().time();
+        const auto cars = carPositions(g.world());
+        // Long enough for a coasting bomb car to stop and go off, were time running.
+        ASSERT_TRUE(g.play("seconds 8\nexpect shown GameplayPanels/Pause\n"
+                           "expect hidden \"police_cars/PlayerCar0/All Audio Sources\"\n"));
+        EXPECT_FLOAT_EQ(car->speed(), speed);
+        EXPECT_EQ(g.world().time(), clock);
+        EXPECT_EQ(carPositions(g.world()), cars) << "nothing drives under the pause panel";
+        if (mode == 3) {
+            ASSERT_TRUE(g.play("expect Carblast.exploded false\nexpect hidden GameplayPanels/LevelFailed\n"));
+        }
+
+        ASSERT_TRUE(
+            g.play("click GameplayPanels/Pause/Card/Resume\nframes 1\nexpect hidden GameplayPanels/Pause\n"
+                   "expect shown \"police_cars/PlayerCar0/All Audio Sources\"\n"
+                   "press Up\nseconds 1\n"));
+        EXPECT_FLOAT_EQ(g.world().timeScale(), 1.0f);
+        EXPECT_GT(g.world().time(), clock);
+        EXPECT_NE(carPositions(g.world()), cars);
+
+        // And out through the pause panel's menu button, traffic and all.
+        ASSERT_TRUE(
+            g.play("release Up\nclick GameplayHUD/DrivingUI/Pause\nframes 1\n" +
+                   std::string(adsFill ? kCloseTheAdIfAny : "") +
+                   "click GameplayPanels/Pause/Card/Menu\nuntil scene MainMenu within 30\nframes 2\n"));
+        EXPECT_FLOAT_EQ(g.world().timeScale(), 1.0f);
+    }
+}
+
+TEST(GameplayScene, PausingOnASpeedCamerasPhotoKeepsThePhotoFrozen) {
+    for (bool adsFill : {true, false}) {
+        SCOPED_TRACE(adsFill ? "ads filling" : "no ads");
+        DrivingGame g;
+        ASSERT_TRUE(g.play(fillLines(adsFill) +
+                           "pref set int mode 1\npref set int GoldAmount 0\nload Gameplay\nseconds 4.5\n"
+                           "press Up\nuntil expect shown GameplayPanels/SpeedCaptured within 25\nrelease Up\n"
+                           "click GameplayHUD/DrivingUI/Pause\nframes 1\n" +
+                           std::string(adsFill ? kCloseTheAdIfAny : "")));
+        // The pause panel lies over the photo: neither a finger nor the photo's key reaches its
+        // CONTINUE, which would start time again under the PAUSED card.
+        EXPECT_FALSE(g.play("click GameplayPanels/SpeedCaptured/Card/Continue\n"));
+        ASSERT_TRUE(g.play("tap Return\nframes 1\nexpect shown GameplayPanels/SpeedCaptured\n"
+                           "expect shown GameplayPanels/Pause\n"));
+        EXPECT_FLOAT_EQ(g.world().timeScale(), 0.0f);
+        ASSERT_TRUE(
+            g.play("click GameplayPanels/Pause/Card/Resume\nframes 1\nexpect hidden GameplayPanels/Pause\n"));
+        // Back on the photo as it was: frozen, front camera on, chase camera and controls away.
+        EXPECT_FLOAT_EQ(g.world().timeScale(), 0.0f);
+        const double clock = g.world().time();
+        ASSERT_TRUE(g.play("seconds 2\nexpect shown GameplayPanels/SpeedCaptured\nexpect shown FrontCamera\n"
+                           "expect hidden DriveCamera\nexpect hidden \"Mobile Controls\"\n"));
+        EXPECT_EQ(g.world().time(), clock);
+        ASSERT_TRUE(g.play(
+            "click GameplayPanels/SpeedCaptured/Card/Continue\nframes 1\npref expect int GoldAmount 150\n"
+            "expect shown DriveCamera\nexpect shown \"Mobile Controls\"\nseconds 1\n"));
+        EXPECT_FLOAT_EQ(g.world().timeScale(), 1.0f);
+        EXPECT_GT(g.world().time(), clock);
+    }
+}
+
+TEST(GameplayScene, ThePursuitsOpeningReinforcementComesNearThePlayer) {
+    for (int chosen : {0, 3}) {
+        SCOPED_TRACE("car " + std::to_string(chosen));
+        DrivingGame g;
+        ASSERT_TRUE(g.play("pref set int mode 2\npref set int selectedCar " + std::to_string(chosen) +
+                           "\nload Gameplay\nframes 1\nexpect Gamplay.SpawnedCar \"PoliceCar(Clone)\"\n"));
+        auto* level = g.world().findObjectOfType<game::Gamplay>();
+        ASSERT_NE(level, nullptr);
+        const engine::Vec3 player = level->police_cars[size_t(chosen)]->transform().position();
+        const engine::Vec3 police = level->SpawnedCar->transform().position();
+        EXPECT_LT(glm::length(player - scenes::gameplay::kSpawn), 1.0f);
+        // The nearest crossing at least the minimum distance away: 40 m behind the start.
+        EXPECT_GE(glm::length(police - player), level->policeSpawnMinDistance);
+        EXPECT_LT(glm::length(police - player), level->policeSpawnMinDistance + 5.0f);
+    }
+}
 
 TEST(GameplayScene, EveryModeSetsUpWithAllItsParts) {
     for (int mode = 1; mode <= 4; ++mode) {
