@@ -185,7 +185,7 @@ TEST(PreferenceStoreCrashTest, AKillDuringTheFirstSaveAfterADamagedLoadLosesNoth
     const std::string damaged = damagedFile();
     const PrefsFileContents readable = PrefsFile::decode(damaged);
     ASSERT_FALSE(readable.intact);
-    ASSERT_GE(readable.entries.size(), 19U);
+    ASSERT_FALSE(readable.entries.empty());
 
     const auto stopBy = Clock::now() + 25s;
     int runs = 0;

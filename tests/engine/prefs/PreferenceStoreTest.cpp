@@ -498,7 +498,7 @@ TEST_F(PreferenceStoreTest, ADamagedFileStaysInPlaceUntilWhatWasReadReplacesIt) 
         }
     }
     EXPECT_EQ(replaced, 1);
-    EXPECT_EQ(readBytes(folder() / "prefs.dat.damaged-1"), damaged);
+    EXPECT_TRUE(readBytes(folder() / "prefs.dat.damaged-1") == damaged) << "no copy of the damaged file";
     EXPECT_TRUE(onDisk().intact);
     EXPECT_EQ(onDisk().entries.size(), 7U);
 }
@@ -526,7 +526,7 @@ TEST_F(PreferenceStoreTest, AFlippedByteLosesOnlyTheRecordItHits) {
         EXPECT_EQ(logCount("is damaged"), 1);
         EXPECT_TRUE(logContains("loaded the 4 whole entries"));
     }
-    EXPECT_EQ(readBytes(folder() / "prefs.dat.damaged-1"), bytes);
+    EXPECT_TRUE(readBytes(folder() / "prefs.dat.damaged-1") == bytes) << "no copy of the damaged file";
     EXPECT_TRUE(onDisk().intact);
     EXPECT_EQ(onDisk().entries.size(), 4U);
 }
@@ -690,7 +690,12 @@ TEST_F(PreferenceStoreTest, WhatIsNoRegularFileIsSetAsideUnread) {
             return found;
         });
         EXPECT_EQ(failures, "") << name;
-        EXPECT_EQ(typeAt(dir / "prefs.dat"), static_cast<mode_t>(S_IFREG)) << name;
+        // Read only a small file: opening a pipe left in place would wait for ever.
+        if (typeAt(dir / "prefs.dat") != S_IFREG ||
+            std::filesystem::file_size(dir / "prefs.dat") > PrefsFile::kMaxFileSize) {
+            ADD_FAILURE() << name << ": prefs.dat is still what it was";
+            continue;
+        }
         EXPECT_TRUE(PrefsFile::decode(readBytes(dir / "prefs.dat")).intact) << name;
         EXPECT_EQ(typeAt(dir / "prefs.dat.damaged-1"), keptType) << name;
     }
@@ -974,7 +979,7 @@ TEST_F(PreferenceStoreTmpfsTest, ADamagedFileIsNeverReplacedBeforeACopyOfItFits)
         EXPECT_TRUE(logContains("could not keep a copy"));
         EXPECT_FALSE(store.flush());
     }
-    EXPECT_EQ(readBytes(file()), damaged);
+    EXPECT_TRUE(readBytes(file()) == damaged) << "the damaged file was replaced";
     clearLogLines();
 
     // Room for the small rewritten file but not for the copy: still nothing replaces it, not even
@@ -986,7 +991,7 @@ TEST_F(PreferenceStoreTmpfsTest, ADamagedFileIsNeverReplacedBeforeACopyOfItFits)
         store.setInt("GoldAmount", 999);
         store.endFrame();
         EXPECT_FALSE(store.flush());
-        EXPECT_EQ(readBytes(file()), damaged);
+        EXPECT_TRUE(readBytes(file()) == damaged) << "the damaged file was replaced";
         EXPECT_EQ(prefs_test::countFiles(folder(), "prefs.dat.damaged"), 0) << "a partial copy was left";
 
         // Room for both: the copy is kept, then the rewrite lands, and the new value with it.
@@ -994,7 +999,7 @@ TEST_F(PreferenceStoreTmpfsTest, ADamagedFileIsNeverReplacedBeforeACopyOfItFits)
         EXPECT_TRUE(store.flush());
         EXPECT_TRUE(logContains("kept a copy of the damaged"));
     }
-    EXPECT_EQ(readBytes(folder() / "prefs.dat.damaged-1"), damaged);
+    EXPECT_TRUE(readBytes(folder() / "prefs.dat.damaged-1") == damaged) << "no copy of the damaged file";
     clearLogLines();
     const PreferenceStore store(folder());
     expectTheSeven(store, "after the disk had room again");
