@@ -60,7 +60,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             o.frames = n;
         } else if (a == "--data-dir") {
-            if (!value(v)) {
+            // An empty folder name would put the saved game wherever the program happens to start.
+            if (!value(v) || v.empty()) {
+                error = error.empty() ? "--data-dir needs a folder" : error;
                 return std::nullopt;
             }
             o.dataDir = v;

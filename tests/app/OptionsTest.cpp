@@ -1,4 +1,5 @@
-// The program's flags: a frame duration must be a real, positive length of time; log levels by name.
+// The program's flags: a frame duration must be a real, positive length of time; log levels by
+// name; the data folder must be named.
 #include "app/Options.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,35 @@ TEST(Options, LogLevelsByName) {
     }
     std::string error;
     EXPECT_FALSE(app::parseOptions({}, error)->logLevel.has_value()) << "the host chooses when no flag does";
+}
+
+
+TEST(Options, DataDirNeedsANonEmptyFolder) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;      // nullptr: accepted
+        const char* dataFolder; // when accepted
+    };
+    const Case cases[] = {
+        {{"--data-dir", "/games/saves"}, nullptr, "/games/saves"},
+        {{"--data-dir", "saves", "--headless"}, nullptr, "saves"},
+        {{"--data-dir", ""}, "--data-dir needs a folder", nullptr},
+        {{"--headless", "--data-dir", "", "--frames", "3"}, "--data-dir needs a folder", nullptr},
+        {{"--data-dir"}, "--data-dir needs a value", nullptr},
+    };
+    for (const auto& [args, error, dataFolder] : cases) {
+        const std::string shown = ::testing::PrintToString(args);
+        std::string found;
+        const std::optional<app::Options> options = app::parseOptions(args, found);
+        if (error == nullptr) {
+            ASSERT_TRUE(options.has_value()) << shown << ": " << found;
+            ASSERT_TRUE(options->dataDir.has_value()) << shown;
+            EXPECT_EQ(*options->dataDir, dataFolder) << shown;
+        } else {
+            EXPECT_FALSE(options.has_value()) << shown;
+            EXPECT_EQ(found, error) << shown;
+        }
+    }
 }
 
 } // namespace
