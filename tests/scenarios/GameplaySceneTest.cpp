@@ -319,6 +319,50 @@ TEST(GameplayScene, EveryPointBesideEveryStuntCourseHasAHazardBelowIt) {
     }
 }
 
+// The stunt countdown: the opening shows the controls' canvas at 4 s, but the controls and the car
+// stay held until "GO!", whatever the player presses; then both are live at once.
+TEST(GameplayScene, TheStuntCountdownHoldsTheCarAndItsControlsUntilGo) {
+    DrivingGame g;
+    ASSERT_TRUE(g.play("device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\npref set int mode 4\n"
+                       "pref set int stuntLevels 2\nload Gameplay\nframes 1\ndrive 1 0\npress Up\n"));
+    auto* level = g.world().findObjectOfType<game::Gamplay>();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->HondaCar);
+    auto* controls = g.world().findObjectOfType<engine::MobileControls>(true);
+    ASSERT_NE(controls, nullptr);
+    ASSERT_TRUE(controls->throttleButton);
+    engine::GameObject* countObject = g.world().findByPath("GameplayHUD/StuntTimer/Count");
+    ASSERT_NE(countObject, nullptr);
+    const engine::Text* count = countObject->getComponent<engine::Text>();
+    const engine::Vec3 start = level->HondaCar->position();
+
+    std::set<std::string> counted;
+    float furthest = 0.0f;
+    int pedalShownFrames = 0;
+    for (int frame = 0; frame < 8 * 60 && count->text != "GO!"; ++frame) {
+        counted.insert(count->text);
+        g.host().frame();
+        engine::Vec3 moved = level->HondaCar->position() - start;
+        moved.y = 0.0f;
+        furthest = std::max(furthest, glm::length(moved));
+        if (count->text != "GO!" && controls->throttleButton->gameObject().activeInHierarchy()) {
+            ++pedalShownFrames;
+        }
+    }
+    ASSERT_EQ(count->text, "GO!");
+    EXPECT_TRUE(counted.count("1") == 1 && counted.count("4") == 1) << "the count ran down";
+    EXPECT_TRUE(controls->gameObject().activeInHierarchy()) << "the opening showed the controls' canvas";
+    EXPECT_EQ(pedalShownFrames, 0) << "frames of the countdown with the gas pedal on screen";
+    EXPECT_LT(furthest, 0.3f) << "metres the held car moved under full throttle";
+
+    ASSERT_TRUE(g.play("frames 1\n"));
+    EXPECT_TRUE(controls->throttleButton->gameObject().activeInHierarchy());
+    EXPECT_TRUE(level->GamePlay_UI->activeInHierarchy());
+    EXPECT_FALSE(level->stuntTimer->activeInHierarchy());
+    ASSERT_TRUE(g.play("seconds 2\n"));
+    EXPECT_GT(level->HondaCar->position().z - start.z, 8.0f) << "the car drives from \"GO!\"";
+}
+
 // A player who holds the gas and never steers on the straight early courses meets no bottle on the
 // line the car starts on, is not spun into a rail and reaches the finish.
 class StraightStuntRun : public testing::TestWithParam<int> {};
