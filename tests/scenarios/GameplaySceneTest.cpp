@@ -389,3 +389,18 @@ TEST_P(StraightStuntRun, FullThrottleReachesTheFinishOfEveryStraightCourse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GameplayScene, StraightStuntRun, testing::Range(0, 5));
+
+// A player who steers into a rail and stops against it is not stuck there: reversing takes the car off.
+TEST(GameplayScene, ACarStoppedAgainstARailReversesOff) {
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE("level " + std::to_string(k));
+        DrivingGame g;
+        ASSERT_TRUE(g.play(stuntRun(k, 0) + "drive 1 1\nseconds 3\n"));
+        auto* level = g.world().findObjectOfType<game::Gamplay>();
+        ASSERT_NE(level, nullptr);
+        const engine::Vec3 stopped = level->HondaCar->position();
+        EXPECT_LT(glm::length(level->HondaCar->velocity()), 1.0f) << "the car stands against the rail";
+        ASSERT_TRUE(g.play("drive -1 0\nseconds 2\n"));
+        EXPECT_GT(glm::distance(level->HondaCar->position(), stopped), 2.0f) << "metres reversed";
+    }
+}
