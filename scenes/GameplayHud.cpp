@@ -92,7 +92,17 @@ GameObject* radar(engine::World& w, GameObject* parent, const std::string& name,
 void buildDrivingScreen(Parts& p) {
     engine::World& w = *p.world;
     p.controls = engine::MobileControls::build(w);
-    p.controls->gameObject().setActive(false); // the opening shows them after 4 s
+    p.controls->gameObject().setActive(false); // the opening shows the canvas after 4 s
+    // The controls themselves in a group of their own inside the canvas: a stunt level's countdown
+    // holds them back while the opening shows the canvas.
+    GameObject* canvas = &p.controls->gameObject();
+    p.controlPad = engine::makeUiObject(w, canvas, "Pad");
+    const std::vector<GameObject*> widgets = canvas->children();
+    for (GameObject* widget : widgets) {
+        if (widget != p.controlPad) {
+            widget->setParent(p.controlPad, false);
+        }
+    }
 
     p.hud = engine::makeCanvas(w, "GameplayHUD", 5);
     p.markers = engine::makeUiObject(w, p.hud, "Markers");

@@ -348,6 +348,9 @@ void Gamplay::StuntMode() {
     engine::GameObject* car = chosenCar();
     if (auto* controller = car ? car->getComponent<engine::CarController>() : nullptr) {
         controller->maxspeed = kStuntTopSpeed;
+        // Held on its start with the brakes on until "GO!": the keyboard and a game controller
+        // drive it too, not only the on-screen controls hidden below.
+        controller->canControl = false;
     }
     show(stuntTimer, true, "stuntTimer");
     show(ControlObject, false, "ControlObject");
@@ -391,6 +394,10 @@ void Gamplay::delayStunt() {
     show(GamePlay_UI, true, "GamePlay_UI");
     show(stuntTimer, false, "stuntTimer");
     show(ControlObject, true, "ControlObject");
+    engine::GameObject* car = chosenCar();
+    if (auto* controller = car ? car->getComponent<engine::CarController>() : nullptr) {
+        controller->canControl = true;
+    }
 }
 
 void Gamplay::commonEnd() {

@@ -1,17 +1,23 @@
 // The driving scene "Gameplay" as the game builds it: every mode sets up with every part in place,
-// the loading screen's bar moves while it is built, and every stunt level is a course a car can
-// start, save, fall off and finish.
+// the loading screen's bar moves while it is built, every stunt level is a course a car can
+// start, save, fall off and finish, and its countdown holds the car until "GO!".
 #include "app/GameHost.h"
 #include "app/ScriptDriveCommand.h"
 #include "app/ScriptDriver.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/MobileControls.h"
 #include "game/levelplay/Gamplay.h"
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
 #include "game/world/DownForce.h"
+#include "game/world/PoliceTrigger.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/StuntLevels.h"
 #include "support/TestWorld.h"
@@ -430,5 +436,227 @@ TEST(GameplayScene, EveryStuntLevelIsACourseToStartSaveFallAndFinish) {
         EXPECT_LT(hazard->transform().position().y, start.y - 15.0f);
         w->destroy(level);
         w.step();
+    }
+}
+
+namespace {
+
+/// Where a car leaves a stunt course: 4 m off both sides of every piece of its track (at its middle
+/// and both ends), flying off at the stunt cars' top speed along the piece, straight off it or
+/// between the two, and 4 m past every ramp's lip, rolling into the gap; wherever nothing solid
+/// lies below.
+struct Drop {
+    engine::Vec3 at;
+    std::vector<engine::Vec3> velocities;
+    std::string beside;
+};
+
+std::vector<Drop> dropsBeside(const engine::GameObject& level, engine::PhysicsWorld& physics) {
+    std::vector<Drop> drops;
+    int index = 0;
+    for (const engine::GameObject* piece : level.children()) {
+        const std::string& name = piece->name();
+        engine::Vec3 half;
+        if (name == "Platform" || name == "Turn") {
+            half = piece->getComponent<engine::BoxCollider>()->size() * 0.5f;
+        } else if (name == "Ramp" || name == "Descent") {
+            const auto& mesh = piece->getComponent<engine::MeshRenderer>()->mesh;
+            half = (mesh->boundsMax() - mesh->boundsMin()) * 0.5f;
+        } else {
+            continue;
+        }
+        ++index;
+        const engine::Transform& t = piece->transform();
+        const engine::Vec3 right = t.rotation() * engine::kRight;
+        const engine::Vec3 ahead = t.rotation() * engine::kForward;
+        const engine::Vec3 centre = t.position() + engine::Vec3(0.0f, half.y + 2.0f, 0.0f);
+        constexpr float kTopSpeed = 170.0f / 3.6f;
+        std::vector<std::pair<engine::Vec3, std::vector<engine::Vec3>>> points;
+        for (float side : {-1.0f, 1.0f}) {
+            const engine::Vec3 out = right * side;
+            for (float along : {-1.0f, 0.0f, 1.0f}) {
+                points.push_back(
+                    {centre + out * (half.x + 4.0f) + ahead * (along * half.z),
+                     {ahead * kTopSpeed, out * kTopSpeed, glm::normalize(ahead + out) * kTopSpeed}});
+            }
+        }
+        if (name == "Ramp") {
+            points.push_back({centre + ahead * (half.z + 4.0f), {ahead * 3.0f}});
+        }
+        for (const auto& [p, velocities] : points) {
+            engine::RaycastHit hit;
+            if (physics.raycast(p, -engine::kUp, 1000.0f, hit)) {
+                continue; // over another piece of the course: not off it
+            }
+            bool taken = false;
+            for (const Drop& d : drops) {
+                taken = taken || glm::distance(d.at, p) < 5.0f;
+            }
+            if (!taken) {
+                drops.push_back({p, velocities, name + " #" + std::to_string(index)});
+            }
+        }
+    }
+    return drops;
+}
+
+/// Plays a stunt level with the chosen car on a phone the ads leave alone, up to its "GO!".
+std::string stuntRun(int level, int car) {
+    return "device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\npref set int mode 4\n"
+           "pref set int selectedCar " +
+           std::to_string(car) + "\npref set int stuntLevels " + std::to_string(level) +
+           "\nload Gameplay\nseconds 5.6\n";
+}
+
+} // namespace
+
+// Whichever way a course ends up facing, a car that leaves it anywhere, at the stunt cars' top speed
+// along the course, straight off it or between the two, meets the hazard below and is put back (or
+// the run fails): none falls for ever.
+TEST(GameplayScene, EveryPointBesideEveryStuntCourseHasAHazardBelowIt) {
+    testing_support::TestWorld w;
+    auto* physics = w->addSystem(std::make_unique<engine::PhysicsWorld>());
+    scenes::gameplay::registerStuntLevels();
+    for (int k = 0; k < scenes::gameplay::kStuntLevelTemplates; ++k) {
+        SCOPED_TRACE("level " + std::to_string(k));
+        const engine::Prefab prefab = engine::PrefabRegistry::find(scenes::gameplay::stuntLevelName(k));
+        ASSERT_TRUE(prefab.valid());
+        engine::GameObject* level = w->instantiate(prefab, engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0));
+        w.step();
+        const std::vector<Drop> drops = dropsBeside(*level, *physics);
+        EXPECT_GE(drops.size(), 6u);
+        // Car-sized bodies with the car's own hazard handling, stacked apart at each point and all
+        // flying off at once.
+        struct Flight {
+            engine::GameObject* car;
+            const Drop* from;
+            engine::Vec3 velocity;
+        };
+        std::vector<Flight> flights;
+        w.build([&] {
+            for (const Drop& d : drops) {
+                float above = 0.0f;
+                for (const engine::Vec3& velocity : d.velocities) {
+                    engine::GameObject* car = w.make("Car beside " + d.beside);
+                    car->transform().setPosition(d.at + engine::Vec3(0.0f, above, 0.0f));
+                    above += 2.0f;
+                    auto* body = car->addComponent<engine::Rigidbody>();
+                    body->setMass(1200.0f);
+                    body->setVelocity(velocity);
+                    car->addComponent<engine::BoxCollider>()->setSize({1.8f, 1.3f, 4.2f});
+                    car->addComponent<game::PoliceTrigger>();
+                    flights.push_back({car, &d, velocity});
+                }
+            }
+        });
+        // A car that jumped onto the course again instead is riding on it.
+        auto onCourse = [&](const Flight& f) {
+            engine::RaycastHit ground;
+            return physics->raycast(f.car->transform().position(), -engine::kUp, 5.0f, ground, f.car);
+        };
+        auto met = [](const Flight& f) { return f.car->getComponent<game::PoliceTrigger>()->respawn < 2; };
+        for (int wait = 0; wait < 16; ++wait) {
+            w.advance(0.5f);
+            if (std::all_of(flights.begin(), flights.end(),
+                            [&](const Flight& f) { return met(f) || onCourse(f); })) {
+                break;
+            }
+        }
+        for (const Flight& f : flights) {
+            const engine::Vec3 now = f.car->transform().position();
+            EXPECT_TRUE(met(f) || onCourse(f))
+                << "a car leaving " << f.from->beside << " at (" << f.from->at.x << ", " << f.from->at.y
+                << ", " << f.from->at.z << ") with (" << f.velocity.x << ", " << f.velocity.z
+                << ") m/s is at (" << now.x << ", " << now.y << ", " << now.z << ")";
+            w->destroy(f.car);
+        }
+        w->destroy(level);
+        w.step();
+    }
+}
+
+// The stunt countdown: the opening shows the controls' canvas at 4 s, but the controls and the car
+// stay held until "GO!", whatever the player presses; then both are live at once.
+TEST(GameplayScene, TheStuntCountdownHoldsTheCarAndItsControlsUntilGo) {
+    DrivingGame g;
+    ASSERT_TRUE(g.play("device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\npref set int mode 4\n"
+                       "pref set int stuntLevels 2\nload Gameplay\nframes 1\ndrive 1 0\npress Up\n"));
+    auto* level = g.world().findObjectOfType<game::Gamplay>();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->HondaCar);
+    auto* controls = g.world().findObjectOfType<engine::MobileControls>(true);
+    ASSERT_NE(controls, nullptr);
+    ASSERT_TRUE(controls->throttleButton);
+    engine::GameObject* countObject = g.world().findByPath("GameplayHUD/StuntTimer/Count");
+    ASSERT_NE(countObject, nullptr);
+    const engine::Text* count = countObject->getComponent<engine::Text>();
+    const engine::Vec3 start = level->HondaCar->position();
+
+    std::set<std::string> counted;
+    float furthest = 0.0f;
+    int pedalShownFrames = 0;
+    for (int frame = 0; frame < 8 * 60 && count->text != "GO!"; ++frame) {
+        counted.insert(count->text);
+        g.host().frame();
+        engine::Vec3 moved = level->HondaCar->position() - start;
+        moved.y = 0.0f;
+        furthest = std::max(furthest, glm::length(moved));
+        if (count->text != "GO!" && controls->throttleButton->gameObject().activeInHierarchy()) {
+            ++pedalShownFrames;
+        }
+    }
+    ASSERT_EQ(count->text, "GO!");
+    EXPECT_TRUE(counted.count("1") == 1 && counted.count("4") == 1) << "the count ran down";
+    EXPECT_TRUE(controls->gameObject().activeInHierarchy()) << "the opening showed the controls' canvas";
+    EXPECT_EQ(pedalShownFrames, 0) << "frames of the countdown with the gas pedal on screen";
+    EXPECT_LT(furthest, 0.3f) << "metres the held car moved under full throttle";
+
+    ASSERT_TRUE(g.play("frames 1\n"));
+    EXPECT_TRUE(controls->throttleButton->gameObject().activeInHierarchy());
+    EXPECT_TRUE(level->GamePlay_UI->activeInHierarchy());
+    EXPECT_FALSE(level->stuntTimer->activeInHierarchy());
+    ASSERT_TRUE(g.play("seconds 2\n"));
+    EXPECT_GT(level->HondaCar->position().z - start.z, 8.0f) << "the car drives from \"GO!\"";
+}
+
+// A player who holds the gas and never steers on the straight early courses meets no bottle on the
+// line the car starts on, is not spun into a rail and reaches the finish.
+class StraightStuntRun : public testing::TestWithParam<int> {};
+
+TEST_P(StraightStuntRun, FullThrottleReachesTheFinishOfEveryStraightCourse) {
+    const int car = GetParam();
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE("level " + std::to_string(k) + ", car " + std::to_string(car));
+        DrivingGame g;
+        ASSERT_TRUE(g.play(stuntRun(k, car) + "drive 1 0\n"));
+        auto* level = g.world().findObjectOfType<game::Gamplay>();
+        ASSERT_NE(level, nullptr);
+        float slowFor = 0.0f;
+        float longestSlow = 0.0f;
+        for (int frame = 0; frame < 30 * 60 && !level->LevelCompleteDialogue->activeInHierarchy(); ++frame) {
+            g.host().frame();
+            slowFor = glm::length(level->HondaCar->velocity()) < 2.0f ? slowFor + 1.0f / 60.0f : 0.0f;
+            longestSlow = std::max(longestSlow, slowFor);
+        }
+        EXPECT_TRUE(level->LevelCompleteDialogue->activeInHierarchy())
+            << "the car stands at " << level->HondaCar->position().x << ", " << level->HondaCar->position().z;
+        EXPECT_LT(longestSlow, 1.5f) << "seconds at a standstill";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameplayScene, StraightStuntRun, testing::Range(0, 5));
+
+// A player who steers into a rail and stops against it is not stuck there: reversing takes the car off.
+TEST(GameplayScene, ACarStoppedAgainstARailReversesOff) {
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE("level " + std::to_string(k));
+        DrivingGame g;
+        ASSERT_TRUE(g.play(stuntRun(k, 0) + "drive 1 1\nseconds 3\n"));
+        auto* level = g.world().findObjectOfType<game::Gamplay>();
+        ASSERT_NE(level, nullptr);
+        const engine::Vec3 stopped = level->HondaCar->position();
+        EXPECT_LT(glm::length(level->HondaCar->velocity()), 1.0f) << "the car stands against the rail";
+        ASSERT_TRUE(g.play("drive -1 0\nseconds 2\n"));
+        EXPECT_GT(glm::distance(level->HondaCar->position(), stopped), 2.0f) << "metres reversed";
     }
 }
