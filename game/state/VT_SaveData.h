@@ -6,7 +6,8 @@
 namespace game {
 
 /// Created on first use and never destroyed. Nothing is cached: every get reads the store, every
-/// set writes it. There are no bounds: callers check affordability before they subtract.
+/// set writes it. Payments go through Wallet, which stops at the top; callers check affordability
+/// before they subtract.
 class VT_SaveData {
 public:
     /// The single instance.
