@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
+#include "game/state/VT_SaveData.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +177,20 @@ pref expect int sound 1
 )"));
     EXPECT_EQ(engine::QualitySettings::qualityLevel(), 4);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+}
+
+TEST(Settings, TheTemplateVolumeSettingMovesTheRealMasterVolume) {
+    Game g;
+    ASSERT_TRUE(g.play(kToTheHub));
+    for (float volume : {0.3f, 0.0f, 1.0f}) {
+        SCOPED_TRACE(volume);
+        game::VT_SaveData::Instance().setsoundVolume(volume);
+        EXPECT_FLOAT_EQ(engine::AudioListener::volume(), volume);
+        EXPECT_FLOAT_EQ(Preferences::getFloat(keys::SoundVolume), volume);
+    }
+    // A new launch builds its systems afresh, and the setting still reaches the sound.
+    g.host().relaunch();
+    game::VT_SaveData::Instance().setsoundVolume(0.6f);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.6f);
+    engine::AudioListener::setVolume(1.0f);
 }
