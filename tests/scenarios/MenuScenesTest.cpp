@@ -1,6 +1,9 @@
 // The start, loading and hub scenes as the game builds them, driven through the game's host.
 #include "app/GameHost.h"
 #include "app/ScriptDriver.h"
+#include "engine/ads/AdNetworks.h"
+#include "engine/ads/AdTypes.h"
+#include "engine/ads/SimulatedAds.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -9,6 +12,7 @@
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
 #include "game/state/VT_SaveData.h"
+#include "support/GameSession.h"
 
 #include <gtest/gtest.h>
 
@@ -193,4 +197,56 @@ TEST(Settings, TheTemplateVolumeSettingMovesTheRealMasterVolume) {
     game::VT_SaveData::Instance().setsoundVolume(0.6f);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.6f);
     engine::AudioListener::setVolume(1.0f);
+}
+
+TEST(Consent, AFirstRunAsksNoAdNetworkAnythingUntilThePlayerAccepts) {
+    testing_support::GameSession g;
+    const engine::SimulatedAds& ads = engine::AdNetworks::builtIn();
+    const auto networkStarted = [] {
+        return engine::logContains("ads: network A initialising") ||
+               engine::logContains("ads: network B initialising");
+    };
+    engine::clearLogLines();
+    // A phone the ad manager serves, on its first run: the consent panel waits for the player.
+    ASSERT_TRUE(g.play(R"(
+device os "Android OS 12 / API-31"
+device memory 4096
+device online
+frames 1
+expect shown SplashCanvas/Privacy
+seconds 5
+expect AdCalls.waitingForConsent true
+expect AdCalls.bannerView1 none
+expect AdCalls.interstitial none
+expect AdCalls.rewardedAd none
+ads expect A.banner 0
+)"));
+    EXPECT_EQ(ads.metaData("gdpr"), nullptr) << "no consent told before it is given";
+    EXPECT_FALSE(networkStarted());
+    EXPECT_TRUE(ads.visibleBanners().empty());
+
+    ASSERT_TRUE(g.play(R"(
+click SplashCanvas/Privacy/Card/Agree
+frames 1
+click SplashCanvas/Privacy/Card/Accept
+frames 1
+expect AdCalls.waitingForConsent false
+until ads expect A.banner 1 within 3
+expect AdCalls.interstitial loaded
+expect AdCalls.rewardedAd loaded
+)"));
+    ASSERT_NE(ads.metaData("gdpr"), nullptr);
+    EXPECT_EQ(ads.metaData("gdpr")->entries.at("consent"), "true");
+    EXPECT_TRUE(networkStarted());
+
+    // The next launch starts the networks at once, as the player agreed before.
+    g.host().relaunch();
+    engine::clearLogLines();
+    ASSERT_TRUE(g.play(R"(
+frames 1
+expect hidden SplashCanvas/Privacy
+expect AdCalls.waitingForConsent false
+until ads expect A.banner 1 within 3
+)"));
+    EXPECT_EQ(ads.metaData("gdpr")->entries.at("consent"), "true");
 }
