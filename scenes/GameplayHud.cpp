@@ -180,8 +180,8 @@ void buildDrivingScreen(Parts& p) {
             b->mouseUp();
         }
     });
-    engine::Button* stop =
-        st::button(w, ui, "Stop", {790, 566, 118, 104}, "STOP", {0.75f, 0.18f, 0.18f, 0.85f}, {}, 26);
+    engine::Button* stop = st::button(w, ui, "Stop", {790, st::kAdBannerTop - 110, 118, 104}, "STOP",
+                                      {0.75f, 0.18f, 0.18f, 0.85f}, {}, 26);
     stop->onPointerDown.addListener(call(p.gamplay, &game::Gamplay::ApplyBrake));
     stop->onPointerUp.addListener(call(p.gamplay, &game::Gamplay::ReleaseBrake));
 
@@ -424,7 +424,8 @@ void buildPanels(Parts& p) {
     p.offer->setActive(false);
 
     p.briefing = engine::makeUiObject(w, panels, "Briefing");
-    engine::Image* brief = st::card(w, p.briefing, "Card", {190, 470, 900, 220});
+    // Its start button stands clear of the ad banner.
+    engine::Image* brief = st::card(w, p.briefing, "Card", {190, st::kAdBannerTop - 240, 900, 220});
     st::heading(w, brief, "Title", {30, 14, 600, 40}, "MISSION BRIEFING", 30, st::kGold);
     // The briefing types into a hidden text; the player reads it wrapped onto lines.
     engine::Text* typed = st::body(w, brief, "Typed", {30, 58, 840, 80}, "", 24, engine::kWhite);

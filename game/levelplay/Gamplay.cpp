@@ -15,6 +15,7 @@
 #include "game/levelplay/Countdown_Timer.h"
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
+#include "game/state/Wallet.h"
 #include "game/world/Carblast.h"
 #include "game/world/Dialough.h"
 #include "game/world/Links.h"
@@ -417,13 +418,15 @@ void Gamplay::Level_Completed() {
     if (unlocked <= kLastUnlockingLevel) {
         if (Preferences::getInt(keys::stuntLevels) == unlocked) {
             Preferences::setInt(keys::unlockedStuntLevel, unlocked + 1);
-            Preferences::setInt(keys::GoldAmount, Preferences::getInt(keys::GoldAmount) + kCompletionBonus);
+            Wallet::pay(keys::GoldAmount, kCompletionBonus);
             m_bonusPaid += kCompletionBonus;
         }
         show(hide_Volumeon, false, "hide_Volumeon");
         show(hide_Volumeoff, false, "hide_Volumeoff");
     }
-    show(double_cash_btn, true, "double_cash_btn");
+    // The doubled-cash ad is offered only when this run paid a bonus it has not doubled yet: a
+    // rewarded ad watched for nothing would waste the player's time.
+    show(double_cash_btn, m_bonusPaid > 0 && !m_doubled, "double_cash_btn");
     startDeathComplete(1.0f);
 }
 
@@ -475,7 +478,7 @@ void Gamplay::DoubleCash() {
 void Gamplay::rewardDoubleCash() {
     if (m_bonusPaid > 0 && !m_doubled) {
         m_doubled = true;
-        Preferences::setInt(keys::GoldAmount, Preferences::getInt(keys::GoldAmount) + m_bonusPaid);
+        Wallet::pay(keys::GoldAmount, m_bonusPaid);
         engine::log().info("Gamplay: doubled cash, +{}", m_bonusPaid);
     } else {
         engine::log().info("Gamplay: nothing to double in this run");

@@ -6,6 +6,8 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <limits>
+
 using engine::GameObject;
 using engine::Preferences;
 using engine::Vec3;
@@ -206,7 +208,8 @@ TEST(Gamplay, CompletionUnlocksAndPaysOnlyForTheHighestOpenLevel) {
         EXPECT_EQ(Preferences::getInt(keys::unlockedStuntLevel), c.unlockedAfter);
         EXPECT_EQ(Preferences::getInt(keys::GoldAmount), c.gold);
         EXPECT_EQ(!level.shown("hide_Volumeon") && !level.shown("hide_Volumeoff"), c.soundButtonsHidden);
-        EXPECT_TRUE(level.shown("double_cash_btn"));
+        // The doubled-cash ad is offered only when there is a bonus to double.
+        EXPECT_EQ(level.shown("double_cash_btn"), c.gold > 0);
         EXPECT_FLOAT_EQ(w->timeScale(), 0.5f);
     }
 }
@@ -267,6 +270,35 @@ TEST(Gamplay, DoubledCashPaysTheBonusOnceAndOnlyWhenItWasPaid) {
         level.game->DoubleCash();
         EXPECT_EQ(Preferences::getInt(keys::GoldAmount), gold);
     }
+}
+
+TEST(Gamplay, ACompletionThatPaysNothingNewOffersNoDoubledCash) {
+    TestWorld w;
+    Preferences::setInt(keys::stuntLevels, 0);
+    Level level(w);
+    level.build();
+    w.step();
+    level.game->Level_Completed();
+    ASSERT_TRUE(level.shown("double_cash_btn"));
+    level.game->rewardDoubleCash();
+    EXPECT_FALSE(level.shown("double_cash_btn"));
+    // The finish trigger fires again: the bonus is already doubled, so no ad is offered again.
+    level.game->Level_Completed();
+    EXPECT_FALSE(level.shown("double_cash_btn"));
+    EXPECT_EQ(Preferences::getInt(keys::GoldAmount), 600);
+}
+
+TEST(Gamplay, TheBonusAndItsDoubleIntoAFullWalletLeaveItFull) {
+    TestWorld w;
+    Preferences::setInt(keys::stuntLevels, 0);
+    Preferences::setInt(keys::GoldAmount, std::numeric_limits<int>::max() - 100);
+    Level level(w);
+    level.build();
+    w.step();
+    level.game->Level_Completed();
+    EXPECT_EQ(Preferences::getInt(keys::GoldAmount), std::numeric_limits<int>::max());
+    level.game->rewardDoubleCash();
+    EXPECT_EQ(Preferences::getInt(keys::GoldAmount), std::numeric_limits<int>::max());
 }
 
 TEST(Gamplay, ButtonsHandOverToTheLoadingScreen) {
