@@ -1,5 +1,7 @@
 #include "engine/prefs/PrefsAside.h"
 
+#include "engine/prefs/DurableFile.h"
+
 #include <fcntl.h>
 #include <stdio.h> // renameat2
 #include <stdlib.h>
@@ -7,17 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 namespace engine {
 namespace {
 
 // Numbered names are easy for a player to find; past these the names are made unique instead.
 constexpr int kNumberedNames = 9999;
-
-std::string errnoText(int err) {
-    return std::error_code(err, std::generic_category()).message();
-}
 
 std::filesystem::path numbered(const std::filesystem::path& file, int n) {
     std::filesystem::path aside = file;
@@ -27,37 +24,6 @@ std::filesystem::path numbered(const std::filesystem::path& file, int n) {
 
 std::string uniquePattern(const std::filesystem::path& file) {
     return file.string() + ".damaged-XXXXXX";
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A new name in the folder must reach the disk before the file it protects may be replaced.
-bool syncFolder(const std::filesystem::path& folder, std::string& error) {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
-        error = "cannot open the folder to flush it: " + errnoText(errno);
-        return false;
-    }
-    // File systems that cannot flush a folder say EINVAL; their renames need nothing more.
-    const bool ok = ::fsync(dir) == 0 || errno == EINVAL;
-    if (!ok) {
-        error = "cannot flush the folder to disk: " + errnoText(errno);
-    }
-    ::close(dir);
-    return ok;
 }
 
 } // namespace
@@ -74,7 +40,7 @@ std::filesystem::path PrefsAside::copy(const std::filesystem::path& file, std::s
         // O_EXCL: an earlier aside, or anything else at that name, is never written over.
         fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) {
-            error = "cannot create " + aside.filename().string() + ": " + errnoText(errno);
+            error = "cannot create " + aside.filename().string() + ": " + DurableFile::errnoText(errno);
             return {};
         }
     }
@@ -82,26 +48,27 @@ std::filesystem::path PrefsAside::copy(const std::filesystem::path& file, std::s
         std::string pattern = uniquePattern(file);
         fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0) {
-            error = "every numbered name is taken and cannot create a unique one: " + errnoText(errno);
+            error = "every numbered name is taken and cannot create a unique one: " + DurableFile::errnoText(errno);
             return {};
         }
         aside = pattern;
         ::fchmod(fd, 0644);
     }
 
-    bool ok = writeAll(fd, m_bytes);
+    bool ok = DurableFile::writeAll(fd, m_bytes);
     if (!ok) {
-        error = "cannot write " + aside.filename().string() + ": " + errnoText(errno);
+        error = "cannot write " + aside.filename().string() + ": " + DurableFile::errnoText(errno);
     } else if (::fsync(fd) != 0) {
         ok = false;
-        error = "cannot flush " + aside.filename().string() + " to disk: " + errnoText(errno);
+        error = "cannot flush " + aside.filename().string() + " to disk: " + DurableFile::errnoText(errno);
     }
     if (::close(fd) != 0 && ok) {
         ok = false;
-        error = "cannot close " + aside.filename().string() + ": " + errnoText(errno);
+        error = "cannot close " + aside.filename().string() + ": " + DurableFile::errnoText(errno);
     }
     if (ok) {
-        ok = syncFolder(file.parent_path(), error);
+        // The new name must reach the disk before the file it protects may be replaced.
+        ok = DurableFile::syncFolder(file.parent_path(), error);
     }
     if (!ok) {
         // A partial copy would look like a kept file that is not one.
@@ -123,7 +90,7 @@ std::filesystem::path PrefsAside::move(const std::filesystem::path& file, std::s
             continue;
         }
         if (errno != EINVAL && errno != ENOSYS) {
-            error = "cannot rename it to " + aside.filename().string() + ": " + errnoText(errno);
+            error = "cannot rename it to " + aside.filename().string() + ": " + DurableFile::errnoText(errno);
             return {};
         }
         // A file system without no-replace renames: look first (a small race, but no worse).
@@ -132,7 +99,7 @@ std::filesystem::path PrefsAside::move(const std::filesystem::path& file, std::s
             continue;
         }
         if (::rename(file.c_str(), aside.c_str()) != 0) {
-            error = "cannot rename it to " + aside.filename().string() + ": " + errnoText(errno);
+            error = "cannot rename it to " + aside.filename().string() + ": " + DurableFile::errnoText(errno);
             return {};
         }
         return aside;
@@ -145,20 +112,20 @@ std::filesystem::path PrefsAside::move(const std::filesystem::path& file, std::s
     std::string pattern = uniquePattern(file);
     if (isFolder) {
         if (::mkdtemp(pattern.data()) == nullptr) {
-            error = "every numbered name is taken and cannot create a unique one: " + errnoText(errno);
+            error = "every numbered name is taken and cannot create a unique one: " + DurableFile::errnoText(errno);
             return {};
         }
     } else {
         const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0) {
-            error = "every numbered name is taken and cannot create a unique one: " + errnoText(errno);
+            error = "every numbered name is taken and cannot create a unique one: " + DurableFile::errnoText(errno);
             return {};
         }
         ::close(fd);
     }
     if (::rename(file.c_str(), pattern.c_str()) != 0) {
         error = "cannot rename it to " + std::filesystem::path(pattern).filename().string() + ": " +
-                errnoText(errno);
+                DurableFile::errnoText(errno);
         if (isFolder) {
             ::rmdir(pattern.c_str());
         } else {

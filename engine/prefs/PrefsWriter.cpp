@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefsWriter.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/DurableFile.h"
 #include "engine/prefs/PrefsFile.h"
 
 #include <fcntl.h>
@@ -9,31 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 namespace engine {
-namespace {
-
-std::string errnoText(int err) {
-    return std::error_code(err, std::generic_category()).message();
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
 
 std::filesystem::path PrefsWriter::filePath(const std::filesystem::path& folder) {
     return folder / "prefs.dat";
@@ -251,7 +229,7 @@ int PrefsWriter::openTemp(const std::filesystem::path& target, std::filesystem::
     } else if (errno == ENXIO || errno == ETXTBSY || errno == EWOULDBLOCK) {
         inTheWay = "it is not a file";
     } else {
-        error = "cannot create " + temp.string() + ": " + errnoText(errno);
+        error = "cannot create " + temp.string() + ": " + DurableFile::errnoText(errno);
         return -1;
     }
     if (fd >= 0) {
@@ -268,7 +246,7 @@ int PrefsWriter::openTemp(const std::filesystem::path& target, std::filesystem::
     std::string pattern = temp.string() + "-XXXXXX";
     fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot create a temporary file beside " + target.string() + ": " + errnoText(errno);
+        error = "cannot create a temporary file beside " + target.string() + ": " + DurableFile::errnoText(errno);
         return -1;
     }
     ::fchmod(fd, 0644);
@@ -318,21 +296,21 @@ bool PrefsWriter::replaceFile(const std::string& bytes, std::string& error) {
         return false;
     }
 
-    bool ok = writeAll(fd, bytes);
+    bool ok = DurableFile::writeAll(fd, bytes);
     if (!ok) {
-        error = "cannot write " + temp.filename().string() + ": " + errnoText(errno);
+        error = "cannot write " + temp.filename().string() + ": " + DurableFile::errnoText(errno);
     } else if (::fsync(fd) != 0) {
         ok = false;
-        error = "cannot flush " + temp.filename().string() + " to disk: " + errnoText(errno);
+        error = "cannot flush " + temp.filename().string() + " to disk: " + DurableFile::errnoText(errno);
     }
     // Some file systems report a failed write only when the file is closed.
     if (::close(fd) != 0 && ok) {
         ok = false;
-        error = "cannot close " + temp.filename().string() + ": " + errnoText(errno);
+        error = "cannot close " + temp.filename().string() + ": " + DurableFile::errnoText(errno);
     }
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
-        error = "cannot replace " + target.string() + ": " + errnoText(errno);
+        error = "cannot replace " + target.string() + ": " + DurableFile::errnoText(errno);
     }
     if (!ok) {
         ::unlink(temp.c_str());
@@ -340,19 +318,7 @@ bool PrefsWriter::replaceFile(const std::string& bytes, std::string& error) {
     }
 
     // Until the folder itself is on disk, a power cut could still bring back the old name.
-    const std::filesystem::path folder = target.parent_path();
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
-        error = "cannot open the folder to flush it: " + errnoText(errno);
-        return false;
-    }
-    // File systems that cannot flush a folder say EINVAL; their renames need nothing more.
-    const bool dirOk = ::fsync(dir) == 0 || errno == EINVAL;
-    if (!dirOk) {
-        error = "cannot flush the folder to disk: " + errnoText(errno);
-    }
-    ::close(dir);
-    return dirOk;
+    return DurableFile::syncFolder(target.parent_path(), error);
 }
 
 } // namespace engine
