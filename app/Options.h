@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct Options {
     bool dump = false;                       ///< print the scene tree at exit
     bool help = false;
     std::vector<std::string> extra;          ///< flags handled by later layers (--bench, ...)
+
+    // ---- the random player (see RandomPlayer.h) ----
+    std::optional<uint64_t> randomPlayer; ///< --random-player SEED: play a seeded random walk
+    int64_t steps = 2000;                 ///< actions per seed
+    double walkSeconds = 0.0;             ///< > 0: walk seed after seed for this long (real time)
+    double reportSeconds = 0.0;           ///< > 0: a progress line this often (real time)
+    std::set<int> mustReach;              ///< modes each full seed must drive
+    std::optional<std::filesystem::path> walkTranscript; ///< the walk's actions as a script
 };
 
 /// Parses argv; on an unknown or malformed flag returns nullopt and fills `error`.
