@@ -719,8 +719,7 @@ void World::endOfFrame() {
             destroyNow(*o); // skips one that went with its parent earlier in this batch
         }
     }
-    // Whatever the round limit left queued waits for the next frame, unless it is already gone.
-    std::erase_if(m_destroyQueue, [](const GameObject* o) { return o->m_freed; });
+    // Whatever the round limit left queued waits for the next frame; burying drops what is gone.
     processSceneRequests();
     buryDestroyed();
 }
@@ -833,6 +832,10 @@ void World::compactLists() {
     std::erase_if(m_startQueue, dead);
     std::erase_if(m_deferred, dead);
     std::erase_if(m_stagedComponents, dead);
+    // A hook may queue an object or component for destruction that a scene change or a parent's
+    // destruction then frees in the same batch; the queue must not keep pointing at it.
+    std::erase_if(m_componentDestroyQueue, dead);
+    std::erase_if(m_destroyQueue, [](const GameObject* o) { return o->m_freed; });
 }
 
 // ---- scenes ------------------------------------------------------------------------------------

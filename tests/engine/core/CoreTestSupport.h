@@ -37,6 +37,7 @@ public:
     std::function<void(Recorder&)> onUpdate;
     std::function<void(Recorder&)> onAwake;
     std::function<void(Recorder&)> onDestroyed;
+    std::function<void(Recorder&)> onDisabled;
 
     void awake() override {
         put("awake");
@@ -64,7 +65,12 @@ public:
             put("lateUpdate");
         }
     }
-    void onDisable() override { put("onDisable"); }
+    void onDisable() override {
+        put("onDisable");
+        if (onDisabled) {
+            onDisabled(*this);
+        }
+    }
     void onDestroy() override {
         put("onDestroy");
         if (onDestroyed) {

@@ -307,5 +307,70 @@ TEST(SceneLoadProgress, HeldProgressIsExactlyPointNineForAnyStepCount) {
     }
 }
 
+// A traffic spawner's disable hook destroys the cars it made, which are roots of their own: the
+// scene change frees them with the rest of the old scene while they are still queued for
+// destruction. No queue may outlive what it points at, however the scene is left.
+TEST_F(SceneLoadTest, WhatTheOldSceneQueuesForDestructionOnItsWayOutIsNotReadAfterItIsFreed) {
+    enum class Leave { DirectLoad, BackgroundLoad, Reload };
+    struct Case {
+        Leave leave;
+        bool destroyComponents; // the hook destroys the cars' components rather than the cars
+    };
+    for (auto [leave, destroyComponents] : {Case{Leave::DirectLoad, false},
+                                            {Leave::DirectLoad, true},
+                                            {Leave::BackgroundLoad, false},
+                                            {Leave::BackgroundLoad, true},
+                                            {Leave::Reload, false},
+                                            {Leave::Reload, true}}) {
+        SCOPED_TRACE(testing::Message() << "leave " << int(leave) << ", components " << destroyComponents);
+        startInMenu();
+        std::vector<Ref<GameObject>> cars;
+        std::vector<Recorder*> carParts;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* car = tw->createObject("traffic car " + std::to_string(i)); // a root of its own
+            carParts.push_back(addRecorder(car, j, "traffic car", false));
+            cars.emplace_back(car);
+        }
+        Recorder* spawner =
+            addRecorder(tw->createObject("spawner", tw->find("menu root")), j, "spawner", false);
+        spawner->onDisabled = [&](Recorder&) {
+            for (size_t i = 0; i < cars.size(); ++i) {
+                if (destroyComponents) {
+                    tw->destroy(carParts[i]);
+                } else {
+                    tw->destroy(cars[i].get());
+                }
+            }
+        };
+        tw.step();
+        switch (leave) {
+        case Leave::DirectLoad:
+            ASSERT_TRUE(tw->loadScene("Level"));
+            tw.step();
+            break;
+        case Leave::BackgroundLoad:
+            ASSERT_NE(tw->loadSceneAsync("Level"), nullptr);
+            tw.step(2);
+            break;
+        case Leave::Reload:
+            tw->reloadActiveScene();
+            tw.step();
+            break;
+        }
+        // The next frames' end-of-frame passes run over whatever is still queued.
+        tw.step(3);
+        for (const auto& car : cars) {
+            EXPECT_FALSE(car);
+        }
+        const Entries e = j.take();
+        EXPECT_EQ(std::count(e.begin(), e.end(), "traffic car:onDestroy"), 3);
+        EXPECT_NE(tw->find(leave == Leave::Reload ? "menu root" : "level root"), nullptr);
+        if (leave != Leave::Reload) {
+            ASSERT_TRUE(tw->loadScene("Menu"));
+            tw.step();
+        }
+    }
+}
+
 } // namespace
 } // namespace engine
