@@ -114,6 +114,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 o.mustReach.insert(static_cast<int>(mode));
                 start = comma + 1;
             }
+        } else if (a == "--first-mode") {
+            int64_t n = 0;
+            if (!value(v) || !toInt(v, n) || n < 1 || n > 4) {
+                error = error.empty() ? "--first-mode needs a mode from 1 to 4" : error;
+                return std::nullopt;
+            }
+            o.firstMode = static_cast<int>(n);
         } else if (a == "--walk-transcript") {
             if (!value(v)) {
                 return std::nullopt;
@@ -145,6 +152,8 @@ std::string usage() {
            "    --steps N           actions per seed (default 2000)\n"
            "    --walk-seconds S    walk seed after seed (SEED, SEED+1, ...) for S seconds of real time\n"
            "    --report-every S    print steps, scenes visited and RSS every S seconds of real time\n"
+           "    --first-mode M      each seed heads for mode M first (1 free roam, 2 pursuit, 3 bomb run,\n"
+           "                        4 stunts)\n"
            "    --must-reach MODES  fail unless every full seed drove these modes (1..4, e.g. 1,3)\n"
            "    --walk-transcript FILE  write every action of the walk as a driver script line\n";
 }

@@ -28,6 +28,7 @@ struct Options {
     double walkSeconds = 0.0;             ///< > 0: walk seed after seed for this long (real time)
     double reportSeconds = 0.0;           ///< > 0: a progress line this often (real time)
     std::set<int> mustReach;              ///< modes each full seed must drive
+    int firstMode = 0;                    ///< the mode each seed heads for first (0: any)
     std::optional<std::filesystem::path> walkTranscript; ///< the walk's actions as a script
 };
 

@@ -35,15 +35,29 @@
 namespace app {
 namespace {
 
-/// Error lines a scene writes on a path the walk takes on purpose. Each entry names the scene ("*"
-/// for any), a piece of the line, and why the line is expected there.
+/// Error lines a scene writes on a path the walk takes on purpose: each entry names the scene ("*"
+/// for any), a piece of the line, and why the line is expected there. Every other error line is a
+/// fault. No scene needs one today: keep it that way unless a line really is the right outcome.
 struct AllowedError {
     const char* scene;
     const char* text;
     const char* why;
 };
-constexpr AllowedError kAllowedErrors[] = {
-    {"*", "random player: allow-list sentinel", "never written; keeps the table non-empty"},
+const std::vector<AllowedError> kAllowedErrors = {};
+
+/// Screens with nothing to press that the game means as an end: the player does what the screen asks
+/// (`remedy`, driver lines) rather than the walk reporting it stuck.
+struct DeadEnd {
+    const char* scene;
+    const char* shown; ///< the object whose being shown marks the screen
+    std::vector<const char*> remedy;
+    const char* why;
+};
+const DeadEnd kDeadEnds[] = {
+    {"VT_Splash",
+     "SplashCanvas/NoInternet",
+     {"device online", "relaunch"},
+     "started offline, the splash asks the player to connect and open the game again"},
 };
 
 /// Hub and driving-scene buttons the walk leans on so that every mode is driven in a few thousand
@@ -190,7 +204,10 @@ struct RandomPlayer::Walk {
     int seeds = 0;
 
     std::map<std::string, int> sceneVisits;
-    std::map<std::string, int> modeVisits;
+    /// Drives by (mode, stunt level; 0 outside stunts), with the step (counted over all seeds) of
+    /// the first.
+    std::map<std::pair<int, int>, int> modeVisits;
+    std::map<std::pair<int, int>, int64_t> modeFirstStep;
     std::set<int> modesThisSeed;
     std::map<std::string, int> presses; ///< by control path, this seed
     std::set<std::string> pressedEver;
@@ -360,9 +377,7 @@ struct RandomPlayer::Walk {
     }
 
     bool nothingToDo() {
-        if (!candidates().empty() || keysAct() || drivableCar() != nullptr) {
-            return false;
-        }
+        // The cheap checks first; the hit test over every control comes last.
         if (const engine::SimulatedAds* ads = engine::AdsSystem::currentSimulation(); ads && ads->showing()) {
             return false;
         }
@@ -371,11 +386,18 @@ struct RandomPlayer::Walk {
             return false;
         }
         // At time scale 0 a delayed call cannot come due: it waits for input that is not there.
-        return world().timeScale() <= 0.0f || (work.delayedCalls == 0 && work.delayedDestroys == 0);
+        if (world().timeScale() > 0.0f && (work.delayedCalls > 0 || work.delayedDestroys > 0)) {
+            return false;
+        }
+        return drivableCar() == nullptr && !keysAct() && candidates().empty();
     }
 
     // ---- watching the game ----
     void pickGoal() {
+        if (options.firstMode != 0 && !modesThisSeed.count(options.firstMode)) {
+            goal = options.firstMode;
+            return;
+        }
         // A mode not yet driven in this seed, at random; once all are, any of them.
         std::vector<int> open;
         for (int mode = 1; mode <= 4; ++mode) {
@@ -399,9 +421,13 @@ struct RandomPlayer::Walk {
         ++sceneVisits[scene];
         if (scene == "Gameplay") {
             const int mode = engine::Preferences::getInt(game::keys::mode);
-            ++modeVisits[modeLabel(mode, engine::Preferences::getInt(game::keys::stuntLevels))];
+            const std::pair<int, int> key{
+                mode, mode == 4 ? engine::Preferences::getInt(game::keys::stuntLevels) : 0};
+            ++modeVisits[key];
+            modeFirstStep.emplace(key, totalSteps);
             modesThisSeed.insert(mode);
-            dwellFrames = between(20 * 60, 75 * 60);
+            // Most drives are short; some go on long enough for the missions and chases.
+            dwellFrames = chance(0.7) ? between(15 * 60, 40 * 60) : between(40 * 60, 150 * 60);
         } else if (scene == "TestGround") {
             dwellFrames = between(20 * 60, 40 * 60);
         } else if (scene == "MainMenu") {
@@ -452,6 +478,24 @@ struct RandomPlayer::Walk {
             return;
         }
         stuckFor += 10;
+        for (const DeadEnd& end : kDeadEnds) {
+            const engine::GameObject* marker = world().findByPath(end.shown);
+            if (scene != end.scene || marker == nullptr || !marker->activeInHierarchy() ||
+                stuckFor < 5 * 60) {
+                continue;
+            }
+            stuckFor = 0;
+            for (const char* line : end.remedy) {
+                if (!act(line)) {
+                    return;
+                }
+            }
+            online = true;
+            heldKeys.clear();
+            heldPointer.reset();
+            observeScene();
+            return;
+        }
         if (stuckFor >= kStuckFrames) {
             fail("a stuck screen: for 20 s nothing could be pressed, no key acted and nothing was pending (" +
                  describeScreen() + ")");
@@ -472,7 +516,7 @@ struct RandomPlayer::Walk {
         if (heldPointer && heldPointer->releaseAt <= frames) {
             liftPointer();
         }
-        if (driving && driveUntil <= frames && engine::CarController::current() != nullptr) {
+        if (driving && driveUntil <= frames) {
             driving = false;
             act("drive 0 0");
         }
@@ -613,16 +657,18 @@ struct RandomPlayer::Walk {
         }
     }
 
-    void changeAds() {
+    void changeAds(bool unlocking) {
         ++adActions;
+        // A player after an unlock waits until the ads come back.
+        const double on = unlocking ? 0.9 : 0.65;
         switch (between(0, 4)) {
         case 0:
         case 1:
-            act(fmt::format("ads fill A {}", chance(0.6) ? "on" : "off"));
+            act(fmt::format("ads fill A {}", chance(on) ? "on" : "off"));
             break;
         case 2:
         case 3:
-            act(fmt::format("ads fill B {}", chance(0.6) ? "on" : "off"));
+            act(fmt::format("ads fill B {}", chance(on) ? "on" : "off"));
             break;
         default:
             act(fmt::format("ads latency {}",
@@ -636,14 +682,16 @@ struct RandomPlayer::Walk {
         const bool car = drivableCar() != nullptr;
         const engine::SimulatedAds* ads = engine::AdsSystem::currentSimulation();
         const bool adShowing = ads && ads->showing();
+        // Heading for a mode an ad unlocks, the walk waits for a network that fills more often.
+        const bool unlocking = scene == "MainMenu" && (goal == 2 || goal == 3);
         const std::vector<double> weights = {
-            list.empty() ? 0.0 : 5.0, // a control
-            inDrive() ? 3.0 : 1.5,    // a key
-            car ? 3.0 : 0.0,          // the pedals
-            adShowing ? 4.0 : 0.0,    // the ad on screen
-            ads ? 0.3 : 0.0,          // the networks' fill and latency
-            0.08,                     // the network
-            1.0,                      // a wait
+            list.empty() ? 0.0 : 5.0,            // a control
+            inDrive() ? 3.0 : 1.5,               // a key
+            car ? 3.0 : 0.0,                     // the pedals
+            adShowing ? 4.0 : 0.0,               // the ad on screen
+            ads ? (unlocking ? 1.5 : 0.4) : 0.0, // the networks' fill and latency
+            0.08,                                // the network
+            1.0,                                 // a wait
         };
         switch (pick(weights)) {
         case 0:
@@ -659,7 +707,7 @@ struct RandomPlayer::Walk {
             answerAd();
             break;
         case 4:
-            changeAds();
+            changeAds(unlocking);
             break;
         case 5:
             online = !online;
@@ -675,6 +723,22 @@ struct RandomPlayer::Walk {
     }
 
     // ---- seeds ----
+    /// Lets go of every key, the finger and the pedals, so the next seed starts as a fresh launch.
+    void letGo() {
+        while (!heldKeys.empty() && fault.empty()) {
+            const std::string name = heldKeys.back().name;
+            heldKeys.pop_back();
+            act("release " + engine::reflect::quote(name));
+        }
+        if (fault.empty()) {
+            liftPointer();
+        }
+        if (driving && fault.empty()) {
+            driving = false;
+            act("drive 0 0");
+        }
+    }
+
     void startSeed(bool fresh) {
         rng.seed(seed);
         step = 0;
@@ -696,12 +760,24 @@ struct RandomPlayer::Walk {
         act("device online");
         act(fmt::format("ads fill A {}", chance(0.7) ? "on" : "off"));
         act(fmt::format("ads fill B {}", chance(0.6) ? "on" : "off"));
+        act("ads latency 1");
+        if (chance(0.5)) {
+            // A player some way into the game: stunt levels opened, cash saved up, modes unlocked.
+            act(fmt::format("pref set int {} {}", game::keys::unlockedStuntLevel, between(1, 21)));
+            act(fmt::format("pref set int {} {}", game::keys::GoldAmount, between(0, 60000)));
+            if (chance(0.5)) {
+                act(fmt::format("pref set int {} 1", game::keys::policemode));
+            }
+            if (chance(0.5)) {
+                act(fmt::format("pref set int {} 1", game::keys::bombmode));
+            }
+        }
     }
 
     void report() {
         std::cout << fmt::format(
                          "random player: [{:6.0f} s] seed {} step {} ({} steps in all), scene {}, {} scenes "
-                         "and {} modes visited, RSS {} MB\n",
+                         "and {} modes and levels visited, RSS {} MB\n",
                          wallSeconds(), seed, step, totalSteps, scene, sceneVisits.size(), modeVisits.size(),
                          residentMB())
                   << std::flush;
@@ -713,7 +789,12 @@ struct RandomPlayer::Walk {
             "{:.1f} s\n",
             seeds, options.seed, totalSteps, frames, gameSeconds, wallSeconds());
         std::cout << "  scenes visited: " << listCounts(sceneVisits) << "\n";
-        std::cout << "  modes reached: " << listCounts(modeVisits) << "\n";
+        std::string modes;
+        for (const auto& [key, n] : modeVisits) {
+            modes += fmt::format("{}{} {} (first at step {})", modes.empty() ? "" : ", ",
+                                 modeLabel(key.first, key.second), n, modeFirstStep[key]);
+        }
+        std::cout << "  modes reached: " << (modes.empty() ? "none" : modes) << "\n";
         std::cout << fmt::format(
             "  pressed: {} controls ({} clicks, {} holds), {} keys, {} drives, {} ad actions\n",
             pressedEver.size(), clicks, holds, keys, drives, adActions);
@@ -776,6 +857,10 @@ RandomPlayer::~RandomPlayer() {
     onDeath() = nullptr;
 }
 
+const std::string& RandomPlayer::fault() const {
+    return m_walk->fault;
+}
+
 int RandomPlayer::run() {
     Walk& w = *m_walk;
     w.started = std::chrono::steady_clock::now();
@@ -816,6 +901,7 @@ int RandomPlayer::run() {
             w.wallSeconds() >= w.options.wallSeconds) {
             break;
         }
+        w.letGo();
         ++w.seed;
     }
     w.note("# end of walk");
@@ -824,7 +910,11 @@ int RandomPlayer::run() {
     }
     w.summary();
     if (!w.fault.empty()) {
-        std::cerr << "random player: FAULT at " << w.fault << "\n";
+        std::cerr << "random player: FAULT at " << w.fault << "\n"
+                  << fmt::format("  this seed alone: tarmac --headless --random-player {} --steps {}{}\n",
+                                 w.seed, w.options.steps,
+                                 w.options.firstMode ? fmt::format(" --first-mode {}", w.options.firstMode)
+                                                     : "");
         w.printRecent(std::cerr);
         return 1;
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 
 namespace app {
 
@@ -18,6 +19,7 @@ struct RandomPlayerOptions {
     double wallSeconds = 0.0;   ///< > 0: walk seed, seed + 1, ... until this much real time passed
     double reportSeconds = 0.0; ///< > 0: a progress line (steps, scenes, RSS) this often, real time
     std::set<int> mustReach;    ///< modes (1..4) a seed must have driven, else the walk fails
+    int firstMode = 0;          ///< 1..4: each seed heads for this mode first (0: any)
     std::optional<std::filesystem::path> transcript; ///< every action as a driver script line
 };
 
@@ -49,6 +51,8 @@ public:
     /// Walks from the launched game; returns 0 when no fault was found, 1 otherwise. Prints the
     /// summary (steps, scenes visited, modes reached, RSS at start and end) either way.
     int run();
+    /// What ended the last run as a fault ("seed S step N (scene X): what"), or empty.
+    const std::string& fault() const;
 
 private:
     struct Walk;

@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
         walkOptions.wallSeconds = options->walkSeconds;
         walkOptions.reportSeconds = options->reportSeconds;
         walkOptions.mustReach = options->mustReach;
+        walkOptions.firstMode = options->firstMode;
         walkOptions.transcript = options->walkTranscript;
         walk = std::make_unique<app::RandomPlayer>(*driver, walkOptions);
     }
