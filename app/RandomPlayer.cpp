@@ -101,8 +101,8 @@ constexpr KeyChoice kKeys[] = {
     {"R", 0.3, false},    {"M", 0.3, false},         {"V", 0.3, false},      {"X", 0.3, true},
 };
 
-constexpr int64_t kStuckFrames = 20 * 60; ///< 20 s of 60 Hz frames with nothing to do
-constexpr float kLostBelow = -300.0f;     ///< metres: the lowest ground of any level is far above
+constexpr double kStuckSeconds = 20.0; ///< real seconds of frames with nothing to do
+constexpr float kLostBelow = -300.0f;  ///< metres: the lowest ground of any level is far above
 constexpr size_t kRecentActions = 40;
 constexpr size_t kRecentWarnings = 20;
 
@@ -242,6 +242,11 @@ struct RandomPlayer::Walk {
     Walk(ScriptDriver& d, RandomPlayerOptions o) : driver(d), options(std::move(o)) {}
 
     engine::World& world() { return driver.world(); }
+    /// Frames of the run's fixed frame duration that make `seconds` of real time.
+    int64_t framesFor(double seconds) const {
+        return static_cast<int64_t>(
+            std::ceil(seconds * 1e9 / static_cast<double>(driver.host().options().frameNanos)));
+    }
     double wallSeconds() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
@@ -427,9 +432,10 @@ struct RandomPlayer::Walk {
             modeFirstStep.emplace(key, totalSteps);
             modesThisSeed.insert(mode);
             // Most drives are short; some go on long enough for the missions and chases.
-            dwellFrames = chance(0.7) ? between(15 * 60, 40 * 60) : between(40 * 60, 150 * 60);
+            dwellFrames =
+                chance(0.7) ? between(framesFor(15), framesFor(40)) : between(framesFor(40), framesFor(150));
         } else if (scene == "TestGround") {
-            dwellFrames = between(20 * 60, 40 * 60);
+            dwellFrames = between(framesFor(20), framesFor(40));
         } else if (scene == "MainMenu") {
             pickGoal();
         }
@@ -481,7 +487,7 @@ struct RandomPlayer::Walk {
         for (const DeadEnd& end : kDeadEnds) {
             const engine::GameObject* marker = world().findByPath(end.shown);
             if (scene != end.scene || marker == nullptr || !marker->activeInHierarchy() ||
-                stuckFor < 5 * 60) {
+                stuckFor < framesFor(5)) {
                 continue;
             }
             stuckFor = 0;
@@ -496,7 +502,7 @@ struct RandomPlayer::Walk {
             observeScene();
             return;
         }
-        if (stuckFor >= kStuckFrames) {
+        if (stuckFor >= framesFor(kStuckSeconds)) {
             fail("a stuck screen: for 20 s nothing could be pressed, no key acted and nothing was pending (" +
                  describeScreen() + ")");
         }
