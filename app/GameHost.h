@@ -19,6 +19,8 @@ class GameHost {
 public:
     /// `scriptedDevice`: use a controllable device (scripts and tests set memory, network, clock)
     /// that starts from this machine's real values; otherwise the real desktop services.
+    /// Sets the process's log level: `options.logLevel`, else info for a player's run (per-frame
+    /// debug lines would fill the log) and debug on a scripted device, whose scripts check log lines.
     GameHost(Options options, bool scriptedDevice);
     ~GameHost();
     GameHost(const GameHost&) = delete;

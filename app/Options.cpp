@@ -1,7 +1,10 @@
 #include "app/Options.h"
 
+#include "app/ScriptNumbers.h"
+
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace app {
 namespace {
@@ -11,15 +14,23 @@ bool toInt(const std::string& s, int64_t& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool toDouble(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
+bool toLogLevel(const std::string& name, spdlog::level::level_enum& out) {
+    using L = spdlog::level::level_enum;
+    static constexpr std::pair<const char*, L> kNames[] = {
+        {"trace", L::trace}, {"debug", L::debug}, {"info", L::info},
+        {"warn", L::warn},   {"error", L::err},   {"off", L::off},
+    };
+    for (const auto& [n, level] : kNames) {
+        if (name == n) {
+            out = level;
+            return true;
+        }
     }
+    return false;
 }
+
+constexpr double kMinFrameMs = 0.001;
+constexpr double kMaxFrameMs = 1000.0;
 
 } // namespace
 
@@ -50,7 +61,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             o.frames = n;
         } else if (a == "--data-dir") {
-            if (!value(v)) {
+            // An empty folder name would put the saved game wherever the program happens to start.
+            if (!value(v) || v.empty()) {
+                error = error.empty() ? "--data-dir needs a folder" : error;
                 return std::nullopt;
             }
             o.dataDir = v;
@@ -72,12 +85,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             o.script = v;
         } else if (a == "--frame-ms") {
+            // At least a microsecond: a shorter frame would round to no time at all.
             double ms = 0;
-            if (!value(v) || !toDouble(v, ms) || !(ms > 0.0) || ms > 1000.0) {
-                error = error.empty() ? "--frame-ms needs a duration in milliseconds (0 to 1000)" : error;
+            if (!value(v) || !readNumber(v, "a frame duration in ms", kMinFrameMs, kMaxFrameMs, ms).ok) {
+                error = error.empty() ? "--frame-ms needs a duration in milliseconds (0.001 to 1000)" : error;
                 return std::nullopt;
             }
             o.frameNanos = static_cast<int64_t>(ms * 1e6 + 0.5);
+        } else if (a == "--log-level") {
+            spdlog::level::level_enum level{};
+            if (!value(v) || !toLogLevel(v, level)) {
+                error =
+                    error.empty() ? "--log-level needs one of trace, debug, info, warn, error, off" : error;
+                return std::nullopt;
+            }
+            o.logLevel = level;
         } else if (a == "--random-player") {
             int64_t n = 0;
             if (!value(v) || !toInt(v, n) || n < 0) {
@@ -94,7 +116,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.steps = n;
         } else if (a == "--walk-seconds" || a == "--report-every") {
             double s = 0;
-            if (!value(v) || !toDouble(v, s) || !(s > 0.0) || s > 7 * 24 * 3600.0) {
+            if (!value(v) || !readNumber(v, "seconds", 0.001, 7 * 24 * 3600.0, s).ok) {
                 error = error.empty() ? a + " needs a number of seconds (above 0, at most a week)" : error;
                 return std::nullopt;
             }
@@ -147,6 +169,7 @@ std::string usage() {
            "  --script FILE       run a test script (see README), exit 0 when every expectation held\n"
            "  --frame-ms MS       fixed frame duration of headless and scripted runs (default 16.667)\n"
            "  --dump              print the scene tree with every component field at exit\n"
+           "  --log-level LEVEL   trace, debug, info, warn, error or off (default info; debug for scripts)\n"
            "  --ads-KEY=VALUE     a setting of the simulated ad networks (see assets/ads/networks.conf)\n"
            "  --random-player SEED  play a seeded random walk over every screen and mode; exit 1 on a fault\n"
            "    --steps N           actions per seed (default 2000)\n"

@@ -2,9 +2,8 @@
 
 #include "app/GameHost.h"
 #include "app/ScriptDriver.h"
+#include "app/ScriptNumbers.h"
 #include "engine/vehicle/CarController.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <memory>
@@ -51,8 +50,8 @@ void addDriveCommand(ScriptDriver& driver, GameHost& host) {
         }
         for (size_t i = 1; i < l.words.size(); ++i) {
             double d = 0;
-            if (!engine::reflect::parseFloat(l.words[i], d) || d < -1.0 || d > 1.0) {
-                return ScriptOutcome::error(fmt::format("'{}' is not a value from -1 to 1", l.words[i]));
+            if (ScriptOutcome r = readNumber(l.words[i], "a pedal or steering value", -1.0, 1.0, d); !r.ok) {
+                return r;
             }
             v[i - 1] = static_cast<float>(d);
         }

@@ -3,6 +3,7 @@
 #include "app/SceneDump.h"
 #include "app/ScriptAdsCommands.h"
 #include "app/ScriptInputCommands.h"
+#include "app/ScriptNumbers.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/FakeDevice.h"
@@ -11,6 +12,8 @@
 
 #include <fmt/format.h>
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <ctime>
 #include <fstream>
@@ -23,16 +26,43 @@ namespace {
 using engine::Preferences;
 using engine::reflect::unquote;
 
-bool isNumber(std::string_view s, double& out) { return engine::reflect::parseFloat(s, out); }
+/// The longest `seconds` or `until ... within` a script may ask for: a day of game time.
+constexpr double kMaxScriptSeconds = 86400.0;
 
-/// Parses YYYY-MM-DDTHH:MM:SS as a local wall-clock time.
+/// The scripted clock stays within these years. The span (about 230 years) is shorter than the
+/// 292 years a nanosecond clock holds, so every step between two allowed times is representable.
+constexpr int kEarliestYear = 1970;
+constexpr int kLatestYear = 2199;
+/// The same bounds as instants, a day wider so that any local time zone of those years fits.
+constexpr std::chrono::system_clock::time_point kEarliestClock =
+    std::chrono::sys_days{std::chrono::year{kEarliestYear} / std::chrono::January / 1} - std::chrono::days{1};
+constexpr std::chrono::system_clock::time_point kLatestClock =
+    std::chrono::sys_days{std::chrono::year{kLatestYear + 1} / std::chrono::January / 1} +
+    std::chrono::days{1};
+
+/// Parses YYYY-MM-DDTHH:MM:SS (every field its full width of digits) as a local wall-clock time
+/// from kEarliestYear to kLatestYear. A date that does not exist (2023-02-30) is refused rather
+/// than rolled over into the next month.
 bool parseLocalTime(std::string_view s, std::chrono::system_clock::time_point& out) {
-    std::tm tm{};
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
-    const std::string text(s);
-    if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &y, &mo, &d, &h, &mi, &sec) != 6) {
+    if (s.size() != 19 || s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':') {
         return false;
     }
+    const auto field = [s](size_t at, size_t width, int lo, int hi, int& v) {
+        v = 0;
+        for (size_t i = at; i < at + width; ++i) {
+            if (s[i] < '0' || s[i] > '9') {
+                return false;
+            }
+            v = v * 10 + (s[i] - '0');
+        }
+        return v >= lo && v <= hi;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0;
+    if (!field(0, 4, kEarliestYear, kLatestYear, y) || !field(5, 2, 1, 12, mo) || !field(8, 2, 1, 31, d) ||
+        !field(11, 2, 0, 23, h) || !field(14, 2, 0, 59, mi) || !field(17, 2, 0, 59, sec)) {
+        return false;
+    }
+    std::tm tm{};
     tm.tm_year = y - 1900;
     tm.tm_mon = mo - 1;
     tm.tm_mday = d;
@@ -41,7 +71,8 @@ bool parseLocalTime(std::string_view s, std::chrono::system_clock::time_point& o
     tm.tm_sec = sec;
     tm.tm_isdst = -1;
     const std::time_t t = std::mktime(&tm);
-    if (t == static_cast<std::time_t>(-1)) {
+    // mktime rolls a day past the month's end into the next month; such a date was never valid.
+    if (t == static_cast<std::time_t>(-1) || tm.tm_mday != d || tm.tm_mon != mo - 1) {
         return false;
     }
     out = std::chrono::system_clock::from_time_t(t);
@@ -49,96 +80,6 @@ bool parseLocalTime(std::string_view s, std::chrono::system_clock::time_point& o
 }
 
 } // namespace
-
-std::string ScriptLine::restAfter(size_t n) const {
-    // Walk the raw text word by word with the same quoting rules as parseLine.
-    size_t i = 0;
-    size_t seen = 0;
-    const std::string& t = text;
-    while (i < t.size() && seen < n) {
-        while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) {
-            ++i;
-        }
-        bool quoted = false;
-        while (i < t.size() && (quoted || !std::isspace(static_cast<unsigned char>(t[i])))) {
-            if (t[i] == '\\' && quoted && i + 1 < t.size()) {
-                ++i;
-            } else if (t[i] == '"') {
-                quoted = !quoted;
-            }
-            ++i;
-        }
-        ++seen;
-    }
-    while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) {
-        ++i;
-    }
-    std::string rest = t.substr(std::min(i, t.size()));
-    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) {
-        rest.pop_back();
-    }
-    return rest;
-}
-
-ScriptLine ScriptDriver::parseLine(const std::string& raw, int number) {
-    ScriptLine line;
-    line.number = number;
-    // A '#' outside quotes starts a comment.
-    bool quoted = false;
-    std::string text;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        const char c = raw[i];
-        if (c == '\\' && quoted && i + 1 < raw.size()) {
-            text += c;
-            text += raw[++i];
-            continue;
-        }
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == '#' && !quoted) {
-            // '#' starts a comment only at a word start; "#Tag" objects are words of their own.
-            const bool wordStart = text.empty() || std::isspace(static_cast<unsigned char>(text.back()));
-            const bool commentLike = i + 1 >= raw.size() || std::isspace(static_cast<unsigned char>(raw[i + 1]));
-            if (wordStart && (text.find_first_not_of(" \t") == std::string::npos || commentLike)) {
-                break;
-            }
-        }
-        text += c;
-    }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
-        text.pop_back();
-    }
-    line.text = text;
-    std::string word;
-    bool inWord = false;
-    quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\\' && quoted && i + 1 < text.size()) {
-            word += c;
-            word += text[++i];
-            continue;
-        }
-        if (c == '"') {
-            quoted = !quoted;
-            word += c;
-            inWord = true;
-        } else if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
-            if (inWord) {
-                line.words.push_back(word);
-                word.clear();
-                inWord = false;
-            }
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord) {
-        line.words.push_back(word);
-    }
-    return line;
-}
 
 ScriptDriver::ScriptDriver(GameHost& host) : m_host(host) {
     addBuiltins();
@@ -157,6 +98,12 @@ void ScriptDriver::stepFrames(int64_t frames) {
 }
 
 int ScriptDriver::runFile(const std::filesystem::path& file) {
+    // A folder opens like a file and reads as nothing, which would pass as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        std::cerr << "script: cannot read " << file.string() << ": it is a folder, not a script\n";
+        return 2;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::cerr << "script: cannot read " << file.string() << "\n";
@@ -164,29 +111,22 @@ int ScriptDriver::runFile(const std::filesystem::path& file) {
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) {
+        std::cerr << "script: cannot read " << file.string() << ": the read failed\n";
+        return 2;
+    }
     return runText(ss.str(), file.string());
 }
 
 int ScriptDriver::runText(const std::string& text, const std::string& name) {
     engine::clearLogLines();
-    std::istringstream in(text);
-    std::string raw;
-    int number = 0;
     int commands = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.pop_back();
-        }
-        ScriptLine line = parseLine(raw, number);
-        if (line.words.empty()) {
-            continue;
-        }
+    for (const ScriptLine& line : ScriptLine::parseScript(text)) {
         ++commands;
         const ScriptOutcome result = runLine(line);
         if (!result.ok) {
-            std::cerr << fmt::format("{}:{}: failed: {}\n  expected: {}\n  found:    {}\n", name, number, line.text,
-                                     result.expected, result.found);
+            std::cerr << fmt::format("{}:{}: failed: {}\n  expected: {}\n  found:    {}\n", name, line.number,
+                                     line.text, result.expected, result.found);
             return 1;
         }
     }
@@ -408,16 +348,23 @@ engine::GameObject* ScriptDriver::resolveObject(std::string_view objectText, std
 void ScriptDriver::addBuiltins() {
     addCommand("frames", [](ScriptDriver& d, const ScriptLine& l) {
         long long n = 0;
-        if (l.words.size() != 2 || !engine::reflect::parseInt(l.words[1], n) || n < 0) {
+        if (l.words.size() != 2) {
             return ScriptOutcome::error("frames N");
+        }
+        if (ScriptOutcome r = readWhole(l.words[1], "a number of frames", 0, LLONG_MAX, n); !r.ok) {
+            return r;
         }
         d.stepFrames(n);
         return ScriptOutcome::pass();
     });
     addCommand("seconds", [](ScriptDriver& d, const ScriptLine& l) {
         double s = 0;
-        if (l.words.size() != 2 || !isNumber(l.words[1], s) || s < 0) {
+        if (l.words.size() != 2) {
             return ScriptOutcome::error("seconds S");
+        }
+        if (ScriptOutcome r = readNumber(l.words[1], "a number of seconds", 0.0, kMaxScriptSeconds, s);
+            !r.ok) {
+            return r;
         }
         const double frameNanos = static_cast<double>(d.host().options().frameNanos);
         d.stepFrames(static_cast<int64_t>(std::ceil(s * 1e9 / frameNanos - 1e-9)));
@@ -426,7 +373,12 @@ void ScriptDriver::addBuiltins() {
     addCommand("until", [](ScriptDriver& d, const ScriptLine& l) {
         double within = 30.0;
         std::string inner = l.restAfter(1);
-        if (l.words.size() >= 4 && l.words[l.words.size() - 2] == "within" && isNumber(l.words.back(), within)) {
+        if (l.words.size() >= 4 && l.words[l.words.size() - 2] == "within") {
+            if (ScriptOutcome r =
+                    readNumber(l.words.back(), "a number of seconds", 0.0, kMaxScriptSeconds, within);
+                !r.ok) {
+                return r;
+            }
             inner = inner.substr(0, inner.rfind("within"));
         }
         ScriptLine innerLine = parseLine(inner, l.number);
@@ -600,8 +552,8 @@ void ScriptDriver::addBuiltins() {
             const std::string value = l.restAfter(4);
             if (type == "int") {
                 long long v = 0;
-                if (!engine::reflect::parseInt(value, v)) {
-                    return ScriptOutcome::error("an integer value");
+                if (ScriptOutcome r = readWhole(value, "an integer", INT_MIN, INT_MAX, v); !r.ok) {
+                    return r;
                 }
                 if (set) {
                     Preferences::setInt(key, static_cast<int>(v));
@@ -613,8 +565,8 @@ void ScriptDriver::addBuiltins() {
             }
             if (type == "float") {
                 double v = 0;
-                if (!isNumber(value, v)) {
-                    return ScriptOutcome::error("a number value");
+                if (ScriptOutcome r = readNumber(value, "a number", -FLT_MAX, FLT_MAX, v); !r.ok) {
+                    return r;
                 }
                 if (set) {
                     Preferences::setFloat(key, static_cast<float>(v));
@@ -719,8 +671,8 @@ void ScriptDriver::addBuiltins() {
             dev->setInternetReachability(engine::Reachability::NotReachable);
         } else if (l.words.size() == 3 && l.words[1] == "memory") {
             long long mb = 0;
-            if (!engine::reflect::parseInt(l.words[2], mb) || mb < 0) {
-                return ScriptOutcome::error("device memory MB");
+            if (ScriptOutcome r = readWhole(l.words[2], "a memory size in MB", 1, INT_MAX, mb); !r.ok) {
+                return r;
             }
             dev->setSystemMemoryMB(static_cast<int>(mb));
         } else if (l.words.size() >= 3 && l.words[1] == "os") {
@@ -738,14 +690,24 @@ void ScriptDriver::addBuiltins() {
         if (l.words.size() == 3 && l.words[1] == "set") {
             std::chrono::system_clock::time_point t;
             if (!parseLocalTime(l.words[2], t)) {
-                return ScriptOutcome::error("clock set YYYY-MM-DDTHH:MM:SS");
+                return ScriptOutcome::fail(
+                    fmt::format("a local time YYYY-MM-DDTHH:MM:SS from {} to {}", kEarliestYear, kLatestYear),
+                    fmt::format("'{}'", l.words[2]));
             }
             dev->setNow(t);
             return ScriptOutcome::pass();
         }
-        double s = 0;
-        if (l.words.size() == 3 && l.words[1] == "advance" && isNumber(l.words[2], s)) {
-            dev->advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(s)));
+        if (l.words.size() == 3 && l.words[1] == "advance") {
+            // The step may go back, but never past the years the clock can hold.
+            using Seconds = std::chrono::duration<double>;
+            const double now = Seconds(dev->now().time_since_epoch()).count();
+            const double earliest = std::ceil(Seconds(kEarliestClock.time_since_epoch()).count() - now);
+            const double latest = std::floor(Seconds(kLatestClock.time_since_epoch()).count() - now);
+            double s = 0;
+            if (ScriptOutcome r = readNumber(l.words[2], "a number of seconds", earliest, latest, s); !r.ok) {
+                return r;
+            }
+            dev->advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(Seconds(s)));
             return ScriptOutcome::pass();
         }
         return ScriptOutcome::error("clock set YYYY-MM-DDTHH:MM:SS | clock advance SECONDS");

@@ -3,6 +3,7 @@
 // reports the first expectation that does not hold. Tests, scenario checks and the README example
 // use it; later layers add their own commands (input, screenshots, ads) with addCommand.
 #include "app/GameHost.h"
+#include "app/ScriptLine.h"
 #include "engine/core/Reflection.h"
 
 #include <filesystem>
@@ -13,15 +14,6 @@
 #include <vector>
 
 namespace app {
-
-/// One parsed script line: its words (quoted words keep their quotes) and the raw text.
-struct ScriptLine {
-    int number = 0;
-    std::string text;
-    std::vector<std::string> words;
-    /// The raw text after the first `n` words (for values with spaces, such as "(1, 2, 3)").
-    std::string restAfter(size_t n) const;
-};
 
 /// What a command found. `ok` false stops the script with expected/found (or message) printed.
 struct ScriptOutcome {
@@ -68,7 +60,9 @@ public:
     /// `TARGET.field[.more|[index]]`; fills the component the path starts from.
     bool resolveField(std::string_view path, FieldRef& out, engine::Component** owner, std::string& error);
 
-    static ScriptLine parseLine(const std::string& text, int number);
+    static ScriptLine parseLine(const std::string& text, int number) {
+        return ScriptLine::parse(text, number);
+    }
 
 private:
     struct Command {

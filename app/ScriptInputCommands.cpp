@@ -1,7 +1,9 @@
 #include "app/ScriptInputCommands.h"
 
 #include "app/ScriptDriver.h"
+#include "app/ScriptNumbers.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widget.h"
@@ -39,29 +41,41 @@ struct PointerTarget {
     engine::Widget* widget = nullptr;
 };
 
-bool locate(ScriptDriver& d, const ScriptLine& l, PointerTarget& out, std::string& error) {
+ScriptOutcome locate(ScriptDriver& d, const ScriptLine& l, PointerTarget& out) {
     double x = 0;
     double y = 0;
     if (l.words.size() == 3 && engine::reflect::parseFloat(l.words[1], x) && engine::reflect::parseFloat(l.words[2], y)) {
+        // Two numbers are a canvas point. A wide screen shows bands beside the canvas, so points a
+        // canvas away on either side are still places a finger may be; nan, inf and far-off values
+        // are no place at all.
+        const engine::Vec2 size = engine::Canvas::kReferenceSize;
+        if (ScriptOutcome r = readNumber(l.words[1], "a canvas x", -size.x, 2.0 * size.x, x); !r.ok) {
+            return r;
+        }
+        if (ScriptOutcome r = readNumber(l.words[2], "a canvas y", -size.y, 2.0 * size.y, y); !r.ok) {
+            return r;
+        }
         out.point = {static_cast<float>(x), static_cast<float>(y)};
-        return true;
+        return ScriptOutcome::pass();
     }
+    const auto notShown = [&](const std::string& error) {
+        return ScriptOutcome::fail("a shown widget " + l.restAfter(1), error);
+    };
+    std::string error;
     engine::GameObject* o = d.resolveObject(l.restAfter(1), error);
     if (o == nullptr) {
-        return false;
+        return notShown(error);
     }
     out.widget = o->getComponent<engine::Widget>();
     if (out.widget == nullptr) {
-        error = fmt::format("'{}' is not an interface widget", o->path());
-        return false;
+        return notShown(fmt::format("'{}' is not an interface widget", o->path()));
     }
     if (!o->activeInHierarchy()) {
-        error = fmt::format("'{}' is hidden", o->path());
-        return false;
+        return notShown(fmt::format("'{}' is hidden", o->path()));
     }
     const engine::Rect r = out.widget->rect();
     out.point = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-    return true;
+    return ScriptOutcome::pass();
 }
 
 /// Checks that a pointer at the target's centre would reach the target's own control, as a finger
@@ -106,9 +120,8 @@ void addInputCommands(ScriptDriver& driver) {
                                                : std::string("this world has no interface"));
             }
             PointerTarget t;
-            std::string error;
-            if (!locate(d, l, t, error)) {
-                return ScriptOutcome::fail("a shown widget " + l.restAfter(1), error);
+            if (ScriptOutcome r = locate(d, l, t); !r.ok) {
+                return r;
             }
             if (ScriptOutcome r = reachable(*ui, t); !r.ok) {
                 return r;
@@ -128,9 +141,10 @@ void addInputCommands(ScriptDriver& driver) {
             return ScriptOutcome::error("this world has no interface");
         }
         PointerTarget t;
-        std::string error;
-        if (l.words.size() >= 2 && !locate(d, l, t, error)) {
-            return ScriptOutcome::fail("a shown widget " + l.restAfter(1), error);
+        if (l.words.size() >= 2) {
+            if (ScriptOutcome r = locate(d, l, t); !r.ok) {
+                return r;
+            }
         }
         ui->pointerUp(kDriverPointer, t.point);
         return ScriptOutcome::pass();

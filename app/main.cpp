@@ -43,8 +43,9 @@ int main(int argc, char** argv) {
     engine::AdsSettings adSettings;
     adSettings.loadFile(engine::AdsSettings::defaultFile());
     for (const auto& flag : options->extra) {
-        if (!adSettings.applyFlag(flag)) {
-            std::cerr << "tarmac: unknown flag " << flag << "\n" << app::usage();
+        std::string problem;
+        if (!adSettings.applyFlag(flag, &problem)) {
+            std::cerr << "tarmac: " << problem << "\n" << app::usage();
             return 2;
         }
     }
@@ -53,6 +54,11 @@ int main(int argc, char** argv) {
     // player's saved game.
     std::filesystem::path walkFolder;
     if (options->randomPlayer) {
+        if (options->logLevel && *options->logLevel > spdlog::level::err) {
+            // The walk reads the error lines; a log that leaves them out would hide every fault.
+            std::cerr << "tarmac: --random-player needs --log-level error or lower\n";
+            return 2;
+        }
         if (options->script || options->dataDir) {
             std::cerr
                 << "tarmac: --random-player plays on its own; it takes neither --script nor --data-dir\n";

@@ -1,11 +1,13 @@
 #include "scenes/BuildList.h"
 
 #include "engine/ads/AdsSystem.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "game/state/VT_SaveData.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuScene.h"
@@ -64,6 +66,8 @@ void installSystems(engine::World& world) {
     world.addSystem(std::make_unique<engine::UiSystem>(world));
     world.addSystem(std::make_unique<engine::WebRequest::System>());
     world.addSystem(std::make_unique<engine::AdsSystem>());
+    // The template screens' volume setting is the master volume of the whole game.
+    game::VT_SaveData::setMasterVolumeHook([](float volume) { engine::AudioListener::setVolume(volume); });
 }
 
 } // namespace scenes

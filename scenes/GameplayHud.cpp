@@ -31,6 +31,11 @@ namespace st = style;
 
 namespace {
 
+/// Draw order of the driving scene's panels, and of the pause panel above them (the ad overlay
+/// stays above both).
+constexpr int kPanelsSortOrder = 20;
+constexpr int kPauseSortOrder = kPanelsSortOrder + 1;
+
 template <class C> std::function<void()> call(C* component, void (C::*op)()) {
     return [c = Ref<C>(component), op] {
         if (c) {
@@ -87,7 +92,17 @@ GameObject* radar(engine::World& w, GameObject* parent, const std::string& name,
 void buildDrivingScreen(Parts& p) {
     engine::World& w = *p.world;
     p.controls = engine::MobileControls::build(w);
-    p.controls->gameObject().setActive(false); // the opening shows them after 4 s
+    p.controls->gameObject().setActive(false); // the opening shows the canvas after 4 s
+    // The controls themselves in a group of their own inside the canvas: a stunt level's countdown
+    // holds them back while the opening shows the canvas.
+    GameObject* canvas = &p.controls->gameObject();
+    p.controlPad = engine::makeUiObject(w, canvas, "Pad");
+    const std::vector<GameObject*> widgets = canvas->children();
+    for (GameObject* widget : widgets) {
+        if (widget != p.controlPad) {
+            widget->setParent(p.controlPad, false);
+        }
+    }
 
     p.hud = engine::makeCanvas(w, "GameplayHUD", 5);
     p.markers = engine::makeUiObject(w, p.hud, "Markers");
@@ -165,8 +180,8 @@ void buildDrivingScreen(Parts& p) {
             b->mouseUp();
         }
     });
-    engine::Button* stop =
-        st::button(w, ui, "Stop", {790, 566, 118, 104}, "STOP", {0.75f, 0.18f, 0.18f, 0.85f}, {}, 26);
+    engine::Button* stop = st::button(w, ui, "Stop", {790, st::kAdBannerTop - 110, 118, 104}, "STOP",
+                                      {0.75f, 0.18f, 0.18f, 0.85f}, {}, 26);
     stop->onPointerDown.addListener(call(p.gamplay, &game::Gamplay::ApplyBrake));
     stop->onPointerUp.addListener(call(p.gamplay, &game::Gamplay::ReleaseBrake));
 
@@ -284,7 +299,7 @@ void buildDrivingScreen(Parts& p) {
 
 void buildPanels(Parts& p) {
     engine::World& w = *p.world;
-    engine::Canvas* panels = engine::makeCanvas(w, "GameplayPanels", 20);
+    engine::Canvas* panels = engine::makeCanvas(w, "GameplayPanels", kPanelsSortOrder);
     auto current = [] { return engine::CarController::current(); };
 
     // ---- pause ----
@@ -305,6 +320,9 @@ void buildPanels(Parts& p) {
                call(p.gamplay, &game::Gamplay::tilt_controller), 22);
     st::button(w, pause, "Wheel", {330, 372, 140, 70}, "WHEEL", st::kSlate,
                call(p.gamplay, &game::Gamplay::stering_controller), 22);
+    // The pause panel draws over every other panel (a speed camera's photo, a briefing), so its
+    // shade keeps fingers off what it pauses.
+    p.pausePanel->addComponent<engine::Canvas>()->sortOrder = kPauseSortOrder;
     p.pausePanel->setActive(false);
 
     // ---- level complete ----
@@ -406,7 +424,8 @@ void buildPanels(Parts& p) {
     p.offer->setActive(false);
 
     p.briefing = engine::makeUiObject(w, panels, "Briefing");
-    engine::Image* brief = st::card(w, p.briefing, "Card", {190, 470, 900, 220});
+    // Its start button stands clear of the ad banner.
+    engine::Image* brief = st::card(w, p.briefing, "Card", {190, st::kAdBannerTop - 240, 900, 220});
     st::heading(w, brief, "Title", {30, 14, 600, 40}, "MISSION BRIEFING", 30, st::kGold);
     // The briefing types into a hidden text; the player reads it wrapped onto lines.
     engine::Text* typed = st::body(w, brief, "Typed", {30, 58, 840, 80}, "", 24, engine::kWhite);

@@ -91,12 +91,13 @@ struct Parts {
     std::vector<engine::GameObject*> trailsLeft, trailsRight;
 
     // the interface
-    engine::Canvas* hud = nullptr;         ///< "GameplayHUD"
-    engine::GameObject* markers = nullptr; ///< floating labels over the 3D view
-    engine::MobileControls* controls = nullptr;
-    engine::GameObject* drivingUi = nullptr; ///< GamePlay_UI
-    engine::GameObject* clocks = nullptr;    ///< timeres_
-    engine::GameObject* clockText = nullptr; ///< timertxt / timetext
+    engine::Canvas* hud = nullptr;              ///< "GameplayHUD"
+    engine::GameObject* markers = nullptr;      ///< floating labels over the 3D view
+    engine::MobileControls* controls = nullptr; ///< on the controls' canvas: drv_canvas
+    engine::GameObject* controlPad = nullptr;   ///< ControlObject: the controls inside that canvas
+    engine::GameObject* drivingUi = nullptr;    ///< GamePlay_UI
+    engine::GameObject* clocks = nullptr;       ///< timeres_
+    engine::GameObject* clockText = nullptr;    ///< timertxt / timetext
     engine::Text* clockLabel = nullptr;
     engine::GameObject* pausePanel = nullptr;
     engine::GameObject* completePanel = nullptr;

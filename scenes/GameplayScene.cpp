@@ -171,7 +171,7 @@ void wire(Parts& p) {
     }
     g.TerrainEnv = p.ground;
     g.stuntTimer = p.stuntTimer;
-    g.ControlObject = controls;
+    g.ControlObject = p.controlPad;
     g.ItsSpawn = p.trafficSpawner;
     g.ITSMangaer = p.trafficManager;
     g.Score = p.score;

@@ -39,8 +39,8 @@ void buildLoadingScene(engine::SceneBuild& build) {
     engine::Text* percent =
         st::heading(w, canvas, "Percent", {0, 390, 1280, 60}, "0%", 40, st::kGold, TextAlign::Center);
 
-    engine::Button* next =
-        st::button(w, canvas, "Continue", {490, 640, 300, 60}, "CONTINUE", st::kSlate, {}, 26);
+    engine::Button* next = st::button(w, canvas, "Continue", {490, st::kAdBannerTop - 100, 300, 60},
+                                      "CONTINUE", st::kSlate, {}, 26);
 
     auto* loader = canvas->gameObject().addComponent<game::LoadScene>();
     loader->loadingslider = fill;

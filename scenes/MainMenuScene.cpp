@@ -209,9 +209,11 @@ void buildHub(engine::World& w, Parts& p) {
         26);
     st::button(w, p.hub, "Exit", {270, 372, 190, 74}, "EXIT", st::kRed, call(p.panel, &game::MainPanel::Exit),
                26);
-    st::button(w, p.hub, "RateUs", {60, 620, 190, 64}, "RATE US", st::kSlate,
+    // The bottom row stands clear of the ad banner.
+    const float bottomRow = st::kAdBannerTop - 90;
+    st::button(w, p.hub, "RateUs", {60, bottomRow, 190, 64}, "RATE US", st::kSlate,
                call(p.panel, &game::MainPanel::Rate_Us), 24);
-    st::button(w, p.hub, "MoreGames", {270, 620, 190, 64}, "MORE GAMES", st::kSlate,
+    st::button(w, p.hub, "MoreGames", {270, bottomRow, 190, 64}, "MORE GAMES", st::kSlate,
                call(p.panel, &game::MainPanel::More_Games), 22);
 
     engine::Text* cash = st::cashPill(w, p.hub, "Cash", {1010, 24, 246, 60});
@@ -224,11 +226,14 @@ void buildHub(engine::World& w, Parts& p) {
                call(p.panel, &game::MainPanel::rewardCash), 26);
 
     engine::Button* featured =
-        st::button(w, p.hub, "Featured", {480, 620, 190, 64}, "FEATURED", st::kSlate, {}, 24);
+        st::button(w, p.hub, "Featured", {480, bottomRow, 190, 64}, "FEATURED", st::kSlate, {}, 24);
     auto* promotion = p.controller->addComponent<game::CrossPromotion>();
     promotion->AdsArray.emplace_back(p.promo);
     st::onTap(featured, call(promotion, &game::CrossPromotion::CallCrossPromoAd));
 }
+
+/// Top of the garage's action row (buy, watch an ad, select, next): clear of the ad banner.
+constexpr float kActionRow = st::kAdBannerTop - 110;
 
 /// A label of two texts on a button: a small word above a bold value. Returns the value text.
 engine::Text* twoLineLabel(engine::World& w, engine::Button* b, const char* word, const std::string& value) {
@@ -245,7 +250,8 @@ void buildShop(engine::World& w, Parts& p) {
                call(shop, &game::CarSelection::back), 26);
     st::heading(w, p.shop, "Heading", {236, 28, 600, 64}, "GARAGE", 54);
     shop->coins = st::cashPill(w, p.shop, "Cash", {1010, 24, 246, 60});
-    st::body(w, p.shop, "Hint", {0, 540, 1280, 32}, "Drag to look around", 22, st::kMuted, TextAlign::Center);
+    st::body(w, p.shop, "Hint", {0, kActionRow - 44, 1280, 32}, "Drag to look around", 22, st::kMuted,
+             TextAlign::Center);
     engine::Text* preview = st::body(w, p.shop, "PreviewHint", {0, 110, 1280, 30}, "", 20);
 
     engine::Button* prev =
@@ -255,18 +261,18 @@ void buildShop(engine::World& w, Parts& p) {
                                       {0.0f, 0.0f, 0.0f, 0.55f}, call(shop, &game::CarSelection::Next), 64);
 
     GameObject* buy = engine::makeUiObject(w, p.shop, "BuyGroup");
-    engine::Button* buyButton =
-        st::button(w, buy, "Buy", {400, 590, 300, 96}, "", st::kOrange, call(shop, &game::CarSelection::Buy));
+    engine::Button* buyButton = st::button(w, buy, "Buy", {400, kActionRow, 300, 96}, "", st::kOrange,
+                                           call(shop, &game::CarSelection::Buy));
     shop->Pricetxt = twoLineLabel(w, buyButton, "BUY", "0");
     engine::Button* ad =
-        st::button(w, buy, "WatchAd", {720, 590, 200, 96}, "FREE\nWATCH AD", st::kGreen, {}, 22);
+        st::button(w, buy, "WatchAd", {720, kActionRow, 200, 96}, "FREE\nWATCH AD", st::kGreen, {}, 22);
     auto* watch = ad->gameObject().addComponent<game::WatchAd>();
     watch->double_cash_btn = &ad->gameObject();
     st::onTap(ad, call(watch, &game::WatchAd::watchadColor));
 
     GameObject* select = engine::makeUiObject(w, p.shop, "SelectGroup");
     st::button(
-        w, select, "Select", {490, 590, 300, 96}, "SELECT", st::kOrange,
+        w, select, "Select", {490, kActionRow, 300, 96}, "SELECT", st::kOrange,
         [shop = Ref<game::CarSelection>(shop), shopPanel = Ref<GameObject>(p.shop),
          paint = Ref<GameObject>(p.paint), picker = Ref<game::ColorPicker>(p.picker)] {
             if (!shop || !picker) {
@@ -333,15 +339,15 @@ void buildPaint(engine::World& w, Parts& p) {
     }
 
     GameObject* buy = engine::makeUiObject(w, paint, "BuyGroup");
-    engine::Button* buyButton = st::button(w, buy, "Buy", {400, 590, 300, 96}, "", st::kOrange,
+    engine::Button* buyButton = st::button(w, buy, "Buy", {400, kActionRow, 300, 96}, "", st::kOrange,
                                            call(picker, &game::ColorPicker::buy));
     twoLineLabel(w, buyButton, "BUY", std::to_string(picker->price));
-    st::button(w, buy, "WatchAd", {720, 590, 200, 96}, "FREE\nWATCH AD", st::kGreen,
+    st::button(w, buy, "WatchAd", {720, kActionRow, 200, 96}, "FREE\nWATCH AD", st::kGreen,
                call(picker, &game::ColorPicker::watchadColor), 22);
 
     GameObject* next = engine::makeUiObject(w, paint, "NextGroup");
     st::button(
-        w, next, "Next", {490, 590, 300, 96}, "NEXT", st::kOrange,
+        w, next, "Next", {490, kActionRow, 300, 96}, "NEXT", st::kOrange,
         [panel = Ref<game::MainPanel>(p.panel), screen = Ref<GameObject>(p.shopScreen),
          modes = Ref<GameObject>(p.modes)] {
             if (!panel) {

@@ -2,6 +2,7 @@
 // The look shared by the start, loading and menu scenes: colours, and helpers that make the cards,
 // texts and buttons of a phone game's menus on the 1280 × 720 reference canvas. Every button made
 // here plays the menu click (the live sound manager's) before its own action.
+#include "engine/ads/AdOverlay.h"
 #include "engine/ui/UiBuilder.h"
 
 #include <functional>
@@ -22,6 +23,10 @@ inline constexpr engine::Vec4 kGold{1.0f, 0.83f, 0.22f, 1.0f};      ///< cash
 inline constexpr engine::Vec4 kMuted{0.70f, 0.75f, 0.86f, 1.0f};    ///< body text
 inline constexpr engine::Vec4 kInk{0.07f, 0.08f, 0.12f, 1.0f};      ///< text on bright buttons
 inline constexpr engine::Vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};       ///< invisible hit areas
+
+/// Top edge of the ad banner the ad manager keeps at the bottom centre of every screen, across
+/// scenes (canvas pixels). Whatever a player presses in the banner's columns ends above it.
+inline constexpr float kAdBannerTop = engine::Canvas::kReferenceSize.y - engine::AdOverlay::kBannerHeight;
 
 /// A rounded card with a thin outline.
 engine::Image* card(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r,

@@ -77,7 +77,8 @@ void buildBackdrop(engine::World& w, engine::Canvas* canvas) {
 /// The splash proper: revealed by the consent panel, it checks the network and moves on.
 engine::GameObject* buildGame(engine::World& w, engine::Canvas* canvas) {
     engine::GameObject* game = engine::makeUiObject(w, canvas, "Game");
-    st::body(w, game, "Starting", {0, 640, 1280, 40}, "Starting engines...", 26, st::kMuted,
+    // Above the ad banner, which can come up while the splash waits.
+    st::body(w, game, "Starting", {0, st::kAdBannerTop - 80, 1280, 40}, "Starting engines...", 26, st::kMuted,
              TextAlign::Center);
 
     engine::Image* offline = st::dimmer(w, canvas, "NoInternet");

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace scenes::gameplay {
 
@@ -23,6 +24,9 @@ using engine::Vec3;
 using engine::Vec4;
 
 namespace {
+
+/// The fastest a car leaves a course, m/s (a stunt car's top speed with some boost to spare).
+constexpr float kTopSpeed = 55.0f;
 
 /// The course of a level starts here and runs north; later levels climb higher.
 float baseHeight(int index) {
@@ -54,6 +58,7 @@ public:
 
     /// A flat slab `length` long ahead of the cursor; the cursor moves to its far end.
     void platform(float length, bool rails) {
+        m_railed = rails;
         const Vec3 centre = m_pos + forward() * (length * 0.5f) - Vec3(0.0f, 0.5f, 0.0f);
         m_track.addBox(centre, {m_width, 1.0f, length}, m_yaw);
         solid("Platform", centre, {m_width, 1.0f, length});
@@ -142,17 +147,23 @@ public:
             named("Save arch", {0.2f, 0.7f, 1.0f, 1.0f}, engine::Shading::Unlit, {0.2f, 0.7f, 1.0f, 1.0f}));
     }
 
-    /// A little pyramid of loose bottles on the track, `ahead` metres on.
-    void bottles(float ahead, int rows) {
+    /// A little pyramid of loose bottles on the platform just laid, `back` metres before its end,
+    /// towards its left (`side` -1) or right (+1) edge.
+    void bottles(float back, int rows, float side) {
         auto glass = named("Bottle glass", {0.2f, 0.75f, 0.35f, 1.0f});
         auto mesh = engine::Mesh::cylinder(0.18f, 0.7f, 10);
-        int n = 0;
+        // Off the line a car holds from its start, in plain view ahead, with a lane beside them:
+        // a car that ploughs through them at speed may be spun, so a straight run must not meet them.
+        const float spread = 0.25f * static_cast<float>(rows - 1) + 0.18f;
+        const float edge = m_width * 0.5f - (m_railed ? 0.4f : 0.0f) - 0.3f;
+        const Vec3 middle = m_pos - forward() * back + right() * (side * (edge - spread));
         for (int row = 0; row < rows; ++row) {
             for (int k = 0; k <= row; ++k) {
                 const float across = (static_cast<float>(k) - static_cast<float>(row) * 0.5f) * 0.5f;
-                const Vec3 at = m_pos + forward() * (ahead + 0.45f * static_cast<float>(row)) +
-                                right() * across + Vec3(0.0f, 0.35f, 0.0f);
-                GameObject* b = trigger("Bottle " + std::to_string(n++), "Bottle", at, {0.36f, 0.7f, 0.36f});
+                const Vec3 at = middle + forward() * (0.45f * static_cast<float>(row)) + right() * across +
+                                Vec3(0.0f, 0.35f, 0.0f);
+                GameObject* b =
+                    trigger("Bottle " + std::to_string(m_bottles++), "Bottle", at, {0.36f, 0.7f, 0.36f});
                 b->addComponent<engine::MeshRenderer>(mesh, glass);
             }
         }
@@ -188,9 +199,14 @@ public:
         m_lines.build(m_w, m_root, "Lines", named("Stunt lines", {0.95f, 0.95f, 0.95f, 1.0f}));
         m_pillars.build(m_w, m_root, "Pillars", named("Stunt pillars", {0.55f, 0.55f, 0.58f, 1.0f}));
         const Vec3 centre = (m_min + m_max) * 0.5f;
-        const Vec3 size = m_max - m_min + Vec3(200.0f, 0.0f, 200.0f);
         const float below = m_min.y - 18.0f;
-        trigger("GameOverVolume", "GameOver", {centre.x, below, centre.z}, {size.x, 8.0f, size.z});
+        // The bounds are the world's axes whatever way the course ends up facing, so the volume is
+        // laid square to them too. It reaches as far round as a car at top speed flies before it
+        // comes down from the course's highest point.
+        const float fall = std::sqrt(2.0f * (m_max.y - below) / 9.81f);
+        const float reach = std::max(100.0f, kTopSpeed * fall);
+        const Vec3 size = m_max - m_min + Vec3(2.0f * reach, 0.0f, 2.0f * reach);
+        trigger("GameOverVolume", "GameOver", {centre.x, below, centre.z}, {size.x, 8.0f, size.z}, 0.0f);
         GameObject* sea = m_w.createObject("Sea", m_root);
         sea->transform().setPosition({centre.x, below - 6.0f, centre.z});
         sea->addComponent<engine::MeshRenderer>(engine::Mesh::plane({size.x + 600.0f, size.z + 600.0f}, 4),
@@ -199,15 +215,17 @@ public:
     }
 
 private:
-    GameObject* solid(const std::string& name, Vec3 centre, Vec3 size) {
+    /// A box turned to the course's heading, or to `yaw` when one is given.
+    GameObject* solid(const std::string& name, Vec3 centre, Vec3 size, std::optional<float> yaw = {}) {
         GameObject* o = m_w.createObject(name, m_root);
         o->transform().setPosition(centre);
-        o->transform().setEulerAngles({0.0f, m_yaw, 0.0f});
+        o->transform().setEulerAngles({0.0f, yaw.value_or(m_yaw), 0.0f});
         o->addComponent<engine::BoxCollider>()->setSize(size);
         return o;
     }
-    GameObject* trigger(const std::string& name, const std::string& tag, Vec3 centre, Vec3 size) {
-        GameObject* o = solid(name, centre, size);
+    GameObject* trigger(const std::string& name, const std::string& tag, Vec3 centre, Vec3 size,
+                        std::optional<float> yaw = {}) {
+        GameObject* o = solid(name, centre, size, yaw);
         o->setTag(tag);
         o->getComponent<engine::BoxCollider>()->isTrigger = true;
         return o;
@@ -224,6 +242,8 @@ private:
     float m_width;
     Vec3 m_min{1e9f};
     Vec3 m_max{-1e9f};
+    bool m_railed = false; ///< the platform laid last has rails
+    int m_bottles = 0;
     MeshBatch m_track, m_rails, m_pillars, m_lines;
 };
 
@@ -242,7 +262,8 @@ GameObject* buildStuntLevel(engine::World& w, int index) {
     Course c(w, root, {0.0f, baseHeight(index), -110.0f}, width);
     // A long run-up: the car starts 120 m before the first ramp.
     c.platform(130.0f, index < 6);
-    c.bottles(-40.0f, 3);
+    // The first bottles stand 80 m up the run-up, beside the line the car starts on.
+    c.bottles(40.0f, 3, 1.0f);
     const int jumps = std::min(8, 1 + index / 3);
     for (int j = 0; j < jumps; ++j) {
         const float rampHeight = 1.6f + 0.12f * i + 0.2f * static_cast<float>(j % 2);
@@ -250,7 +271,12 @@ GameObject* buildStuntLevel(engine::World& w, int index) {
         const float drop = rampHeight + 1.0f + static_cast<float>(index % 3);
         c.gap(8.0f + 1.1f * i * (0.8f + 0.1f * static_cast<float>(j % 3)), drop);
         // Long landings: a car flying fast off the lip still comes down on the track.
-        c.platform(std::max(60.0f, 105.0f - 2.0f * i), index < 6);
+        const float landing = std::max(60.0f, 105.0f - 2.0f * i);
+        c.platform(landing, index < 6);
+        if (j % 2 == 0) {
+            // Past where a car comes down, with room after them to settle before what comes next.
+            c.bottles(landing * 0.4f, 2, j % 4 == 0 ? -1.0f : 1.0f);
+        }
         if (j == jumps / 2) {
             c.savePoint();
         }
@@ -266,9 +292,6 @@ GameObject* buildStuntLevel(engine::World& w, int index) {
             c.setWidth(std::max(4.5f, width - 2.5f)); // a narrow bridge before the end
             c.platform(40.0f, false);
             c.setWidth(width);
-        }
-        if (j % 2 == 0) {
-            c.bottles(-20.0f, 2);
         }
     }
     c.finish();

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/UrlPolicy.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -43,9 +45,15 @@ int networkIndex(std::string_view name) {
     return -1;
 }
 
-bool bad(std::string_view key, std::string_view value, std::string_view why) {
+/// What applying one setting came to; `why` says what was wrong otherwise.
+enum class Verdict {
+    Applied,
+    UnknownKey, ///< no such setting (this includes a network other than A or B)
+    BadValue,   ///< a known setting with a value it cannot take
+};
+
+void logIgnored(std::string_view key, std::string_view value, std::string_view why) {
     log().warn("ads settings: '{}' = '{}' ignored: {}", printableForLog(key), printableForLog(value), why);
-    return false;
 }
 
 } // namespace
@@ -62,65 +70,73 @@ bool parseOnOff(std::string_view text, bool& out) {
     return false;
 }
 
-bool AdsSettings::set(std::string_view key, std::string_view value) {
-    key = trim(key);
-    value = trim(value);
+namespace {
+
+Verdict apply(AdsSettings& s, std::string_view key, std::string_view value, std::string& why) {
+    const auto unknown = [&](std::string_view reason) {
+        why = reason;
+        return Verdict::UnknownKey;
+    };
+    const auto bad = [&](std::string_view reason) {
+        why = reason;
+        return Verdict::BadValue;
+    };
     if (key.starts_with("fill.") || key.starts_with("init.") || key.starts_with("showfail.")) {
         const auto dot = key.find('.');
         const int n = networkIndex(key.substr(dot + 1));
         if (n < 0) {
-            return bad(key, value, "the network is A or B");
+            return unknown("the network is A or B");
         }
         const std::string_view what = key.substr(0, dot);
         bool on = false;
         if (what == "fill") {
             double rate = 0;
             if (parseOnOff(value, on)) {
-                fillRate[n] = on ? 1.0 : 0.0;
+                s.fillRate[n] = on ? 1.0 : 0.0;
             } else if (parseNumber(value, rate) && rate >= 0.0 && rate <= 1.0) {
-                fillRate[n] = rate;
+                s.fillRate[n] = rate;
             } else {
-                return bad(key, value, "expected on, off or a rate from 0 to 1");
+                return bad("expected on, off or a rate from 0 to 1");
             }
-            return true;
+            return Verdict::Applied;
         }
         if (!parseOnOff(value, on)) {
-            return bad(key, value, "expected on or off");
+            return bad("expected on or off");
         }
         if (what == "init") {
-            initCompletes[n] = on;
-            return true;
+            s.initCompletes[n] = on;
+            return Verdict::Applied;
         }
         if (n != 1) {
-            return bad(key, value, "only network B shows can be made to fail");
+            return unknown("only network B shows can be made to fail");
         }
-        showFailsB = on;
-        return true;
+        s.showFailsB = on;
+        return Verdict::Applied;
     }
     if (key == "latency" || key == "interstitial.seconds" || key == "rewarded.seconds") {
         double seconds = 0;
         if (!parseNumber(value, seconds) || seconds < 0.0 || seconds > 3600.0) {
-            return bad(key, value, "expected seconds from 0 to 3600");
+            return bad("expected seconds from 0 to 3600");
         }
         if (key == "latency") {
-            latencySeconds = seconds;
-            return true;
+            s.latencySeconds = seconds;
+            return Verdict::Applied;
         }
         if (seconds <= 0.0) {
-            return bad(key, value, "a show lasts more than 0 seconds");
+            return bad("a show lasts more than 0 seconds");
         }
-        (key == "interstitial.seconds" ? interstitialSeconds : rewardedSeconds) = seconds;
-        return true;
+        (key == "interstitial.seconds" ? s.interstitialSeconds : s.rewardedSeconds) = seconds;
+        return Verdict::Applied;
     }
     if (key == "test.interstitial" || key == "test.rewarded" || key == "test.banner") {
         if (value.empty()) {
-            return bad(key, value, "a unit identifier is not empty");
+            return bad("a unit identifier is not empty");
         }
-        std::string& unit = key == "test.interstitial" ? testUnits.interstitial
-                            : key == "test.rewarded"   ? testUnits.rewarded
-                                                       : testUnits.banner;
+        std::string& unit = key == "test.interstitial" ? s.testUnits.interstitial
+                            : key == "test.rewarded"   ? s.testUnits.rewarded
+                                                       : s.testUnits.banner;
         unit = std::string(value);
-        return true;
+        return Verdict::Applied;
     }
     if (key == "rewarded.placements") {
         std::vector<std::string> list;
@@ -128,22 +144,42 @@ bool AdsSettings::set(std::string_view key, std::string_view value) {
         for (std::string w; words >> w;) {
             list.push_back(w);
         }
-        rewardedPlacements = std::move(list);
-        return true;
+        s.rewardedPlacements = std::move(list);
+        return Verdict::Applied;
     }
     if (key == "seed") {
-        uint64_t s = 0;
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), s);
+        uint64_t seed = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
         if (ec != std::errc() || end != value.data() + value.size()) {
-            return bad(key, value, "expected a whole number");
+            return bad("expected a whole number");
         }
-        seed = s;
-        return true;
+        s.seed = seed;
+        return Verdict::Applied;
     }
-    return bad(key, value, "unknown setting");
+    return unknown("there is no such setting");
+}
+
+} // namespace
+
+bool AdsSettings::set(std::string_view key, std::string_view value) {
+    key = trim(key);
+    value = trim(value);
+    std::string why;
+    if (apply(*this, key, value, why) != Verdict::Applied) {
+        logIgnored(key, value, why);
+        return false;
+    }
+    return true;
 }
 
 bool AdsSettings::loadFile(const std::filesystem::path& file) {
+    // A folder opens like a file and reads as nothing, and a pipe would block the launch.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        log().warn("ads settings: '{}' is not a file; using the defaults", printableForLog(file.string()));
+        return false;
+    }
     std::ifstream in(file);
     if (!in) {
         log().warn("ads settings: cannot read '{}'; using the defaults", printableForLog(file.string()));
@@ -169,21 +205,50 @@ bool AdsSettings::loadFile(const std::filesystem::path& file) {
             log().warn("ads settings: {}:{}: line ignored", printableForLog(file.string()), lineNumber);
         }
     }
+    if (in.bad()) {
+        log().warn("ads settings: reading '{}' failed after line {}; the rest keeps the defaults",
+                   printableForLog(file.string()), lineNumber);
+    }
     return true;
 }
 
-bool AdsSettings::applyFlag(std::string_view flag) {
+bool AdsSettings::applyFlag(std::string_view flag, std::string* problem) {
+    const auto refuse = [&](std::string text) {
+        if (problem != nullptr) {
+            *problem = std::move(text);
+        }
+        return false;
+    };
     constexpr std::string_view kPrefix = "--ads-";
     if (!flag.starts_with(kPrefix)) {
-        return false;
+        return refuse(fmt::format("unknown flag {}", printableForLog(flag)));
     }
     const std::string_view rest = flag.substr(kPrefix.size());
     const auto eq = rest.find('=');
+    const std::string_view key = trim(rest.substr(0, eq));
+    const std::string_view value =
+        eq == std::string_view::npos ? std::string_view() : trim(rest.substr(eq + 1));
+    // Tried on a copy first, so that a refused flag changes nothing and a known key without its
+    // value is told apart from a key that does not exist.
+    AdsSettings trial = *this;
+    std::string why;
+    const Verdict verdict = apply(trial, key, value, why);
+    if (verdict == Verdict::UnknownKey) {
+        log().warn("ads flag '{}' ignored: {}", printableForLog(flag), why);
+        return refuse(fmt::format("unknown flag {} ({})", printableForLog(flag), why));
+    }
     if (eq == std::string_view::npos) {
         log().warn("ads flag '{}' needs the form --ads-KEY=VALUE", printableForLog(flag));
-        return false;
+        return refuse(fmt::format("{} needs a value: {}{}=VALUE", printableForLog(flag), kPrefix,
+                                  printableForLog(key)));
     }
-    return set(rest.substr(0, eq), rest.substr(eq + 1));
+    if (verdict == Verdict::BadValue) {
+        logIgnored(key, value, why);
+        return refuse(fmt::format("bad value '{}' for {}{}: {}", printableForLog(value), kPrefix,
+                                  printableForLog(key), why));
+    }
+    *this = std::move(trial);
+    return true;
 }
 
 std::filesystem::path AdsSettings::defaultFile() {

@@ -38,12 +38,14 @@ struct AdsSettings {
 
     /// Applies one setting; logs and returns false for an unknown key or a bad value.
     bool set(std::string_view key, std::string_view value);
-    /// Reads a settings file over these values. A missing or unreadable file is logged and changes
-    /// nothing; returns false then.
+    /// Reads a settings file over these values. A missing or unreadable file, or something that is
+    /// not a regular file (a folder, a pipe), is logged and changes nothing; returns false then.
     bool loadFile(const std::filesystem::path& file);
     /// Applies a command-line flag `--ads-KEY=VALUE` (e.g. `--ads-fill.A=off`, `--ads-latency=2`) and
     /// returns true; returns false, changing nothing, for any other argument or a bad value (logged).
-    bool applyFlag(std::string_view flag);
+    /// `problem`, when given, then says which: "unknown flag ..." for an argument that names no
+    /// setting, "bad value 'V' for --ads-KEY: ..." for a known setting with a value it cannot take.
+    bool applyFlag(std::string_view flag, std::string* problem = nullptr);
     /// The shipped settings file: assets/ads/networks.conf of the source tree (the TARMAC_SOURCE_DIR
     /// environment variable, else the tree the program was built from).
     static std::filesystem::path defaultFile();

@@ -75,4 +75,8 @@ void clearLogLines() { state().memory->clear(); }
 
 void setLogToConsole(bool on) { state().console->set_level(on ? spdlog::level::trace : spdlog::level::off); }
 
+void setLogLevel(spdlog::level::level_enum level) {
+    state().logger->set_level(level);
+}
+
 } // namespace engine

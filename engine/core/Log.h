@@ -24,4 +24,8 @@ void clearLogLines();
 /// Sets whether the log also goes to stderr (on by default; tests may turn it off to stay quiet).
 void setLogToConsole(bool on);
 
+/// Sets the lowest level the log writes, to stderr and to the memory sink alike; lines below it are
+/// dropped before they are formatted. Debug until set; the game host sets the level of a run.
+void setLogLevel(spdlog::level::level_enum level);
+
 } // namespace engine

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -68,6 +69,76 @@ void initLibrariesOnce() {
 }
 
 std::atomic<uint64_t> g_nextId{1};
+
+uint32_t bigEndian(const std::string& b, size_t at, size_t bytes) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < bytes; ++i) {
+        v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+    }
+    return v;
+}
+
+/// What a picture's header says, read before any pixel is decoded.
+struct PictureHeader {
+    bool png = false; ///< PNG, else JPEG
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+/// Reads the format and size from the first bytes of a PNG (the IHDR chunk) or a JPEG (its first
+/// start-of-frame segment). Only these two are accepted: their size is known before decoding, so a
+/// small file declaring an enormous picture is refused without the memory and time it would cost.
+bool readPictureHeader(const std::string& b, PictureHeader& out, std::string& error) {
+    static constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+    if (b.size() >= 8 && b.compare(0, 8, kPngSignature, 8) == 0) {
+        if (b.size() < 24 || b.compare(12, 4, "IHDR") != 0) {
+            error = "not a picture: the PNG header is cut short";
+            return false;
+        }
+        out = {true, bigEndian(b, 16, 4), bigEndian(b, 20, 4)};
+        return true;
+    }
+    if (b.size() >= 2 && static_cast<uint8_t>(b[0]) == 0xFF && static_cast<uint8_t>(b[1]) == 0xD8) {
+        size_t at = 2;
+        while (at < b.size()) {
+            if (static_cast<uint8_t>(b[at]) != 0xFF) {
+                break;
+            }
+            while (at < b.size() && static_cast<uint8_t>(b[at]) == 0xFF) {
+                ++at; // fill bytes may pad a marker
+            }
+            if (at >= b.size()) {
+                break;
+            }
+            const uint8_t marker = static_cast<uint8_t>(b[at++]);
+            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+                continue; // markers without a length
+            }
+            if (marker == 0xD9 || marker == 0xDA || at + 2 > b.size()) {
+                break; // the image data starts (or ends) before any frame size
+            }
+            const size_t length = bigEndian(b, at, 2);
+            // Start of frame: every 0xC0..0xCF but the table and arithmetic-coding markers.
+            const bool frame =
+                marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                if (length < 7 || at + 7 > b.size()) {
+                    break;
+                }
+                out = {false, bigEndian(b, at + 5, 2), bigEndian(b, at + 3, 2)};
+                return true;
+            }
+            if (length < 2) {
+                break;
+            }
+            at += length;
+        }
+        error = "not a picture: no frame size in the JPEG header";
+        return false;
+    }
+    error = "not a picture: only PNG and JPEG pictures are accepted";
+    return false;
+}
 
 } // namespace
 
@@ -149,14 +220,38 @@ void WebRequest::System::Worker::complete(Job& job, CURLcode code) {
     if (job.kind == Kind::Text) {
         return;
     }
+    PictureHeader header;
+    if (!readPictureHeader(job.body, header, job.error)) {
+        job.body.clear();
+        return;
+    }
+    const auto side = static_cast<uint32_t>(std::max(job.limits.maxPictureSide, 0));
+    if (header.width == 0 || header.height == 0) {
+        job.error = "not a picture: the header declares " + std::to_string(header.width) + " x " +
+                    std::to_string(header.height);
+        job.body.clear();
+        return;
+    }
+    if (header.width > side || header.height > side) {
+        job.error = "picture of " + std::to_string(header.width) + " x " + std::to_string(header.height) +
+                    " is larger than " + std::to_string(job.limits.maxPictureSide) + " a side";
+        job.body.clear();
+        return;
+    }
+    // The decoder of the format the header named, so the size checked above is the size decoded.
     SDL_RWops* rw = SDL_RWFromConstMem(job.body.data(), static_cast<int>(job.body.size()));
-    SDL_Surface* decoded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* decoded = nullptr;
+    if (rw != nullptr) {
+        decoded = header.png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+        SDL_RWclose(rw);
+    }
     if (decoded == nullptr) {
         job.error = std::string("not a picture: ") + SDL_GetError();
         job.body.clear();
         return;
     }
     if (decoded->w > job.limits.maxPictureSide || decoded->h > job.limits.maxPictureSide) {
+        // The header said otherwise; kept as a second guard.
         job.error = "picture of " + std::to_string(decoded->w) + " x " + std::to_string(decoded->h) +
                     " is larger than " + std::to_string(job.limits.maxPictureSide) + " a side";
         SDL_FreeSurface(decoded);

@@ -22,14 +22,15 @@ struct Picture;
 ///
 /// Addresses may be http, https or file (file:// serves the bundled default files); redirects may
 /// lead only to http or https. A request fails on a transport error, a timeout, an HTTP status of
-/// 400 or more, a body over its size limit, or (pictures) a body that is not a decodable picture or
-/// is larger than the side limit. Failures are logged once with the address and the reason.
+/// 400 or more, a body over its size limit, or (pictures) a body that is not a decodable PNG or JPEG
+/// picture or whose header declares more than the side limit (refused before any pixel is decoded).
+/// Failures are logged once with the address and the reason.
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
 public:
     /// What the body is turned into.
     enum class Kind {
         Text,    ///< the body as text
-        Picture, ///< the body decoded (PNG, JPEG, ...) into an RGBA picture
+        Picture, ///< the body decoded (PNG or JPEG) into an RGBA picture
     };
     /// Bounds every request carries.
     struct Limits {

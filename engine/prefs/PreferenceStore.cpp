@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -20,22 +21,62 @@ static_assert(sizeof(int) == sizeof(std::int32_t), "stored ints are 32-bit and t
 enum class ReadOutcome {
     Read,    // bytes hold the whole file
     Missing, // no file yet: a first start
-    Failed,  // the file exists but cannot be read
+    Failed,  // something is there but it is no file the game can read; error says what
 };
 
+std::string errnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
+
+std::string notAFile(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "it is a folder, not a file";
+    }
+    if (S_ISFIFO(mode)) {
+        return "it is a pipe, not a regular file";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "it is a device, not a regular file";
+    }
+    if (S_ISSOCK(mode)) {
+        return "it is a socket, not a regular file";
+    }
+    return "it is not a regular file";
+}
+
+std::string tooLarge(std::uint64_t size) {
+    return "it holds " + std::to_string(size) + " bytes, more than the " +
+           std::to_string(PrefsFile::kMaxFileSize) + " a preferences file may hold";
+}
+
 ReadOutcome readFile(const std::filesystem::path& path, std::string& bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
             return ReadOutcome::Missing;
         }
-        error = std::error_code(errno, std::generic_category()).message();
+        error = errnoText(errno);
         return ReadOutcome::Failed;
     }
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(fd, &info) != 0) {
+        error = errnoText(errno);
+        ::close(fd);
+        return ReadOutcome::Failed;
     }
+    // Only a regular file of a sane size is read: a device never ends and a huge file fills memory.
+    if (!S_ISREG(info.st_mode)) {
+        error = notAFile(info.st_mode);
+        ::close(fd);
+        return ReadOutcome::Failed;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > PrefsFile::kMaxFileSize) {
+        error = tooLarge(static_cast<std::uint64_t>(info.st_size));
+        ::close(fd);
+        return ReadOutcome::Failed;
+    }
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::array<char, 65536> chunk{};
     for (;;) {
         const ssize_t n = ::read(fd, chunk.data(), chunk.size());
@@ -46,31 +87,26 @@ ReadOutcome readFile(const std::filesystem::path& path, std::string& bytes, std:
             if (errno == EINTR) {
                 continue;
             }
-            error = std::error_code(errno, std::generic_category()).message();
+            error = errnoText(errno);
             ::close(fd);
             return ReadOutcome::Failed;
         }
         bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        // It may be growing while it is read.
+        if (bytes.size() > PrefsFile::kMaxFileSize) {
+            error = tooLarge(bytes.size());
+            bytes.clear();
+            ::close(fd);
+            return ReadOutcome::Failed;
+        }
     }
     ::close(fd);
     return ReadOutcome::Read;
 }
 
-// Renames a damaged file to the first free prefs.dat.damaged-<n>; returns the new path or empty.
-std::filesystem::path moveAside(const std::filesystem::path& file) {
-    for (int n = 1; n < 10000; ++n) {
-        std::filesystem::path aside = file;
-        aside += ".damaged-" + std::to_string(n);
-        std::error_code ec;
-        if (std::filesystem::exists(aside, ec)) {
-            continue;
-        }
-        if (::rename(file.c_str(), aside.c_str()) == 0) {
-            return aside;
-        }
-        return {};
-    }
-    return {};
+bool isFolder(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 } // namespace
@@ -82,44 +118,82 @@ PreferenceStore::PreferenceStore(std::filesystem::path folder) : m_folder(std::m
         // Not fatal: the store works in memory and the writer tries to make the folder again.
         log().warn("Preferences: cannot create the folder {}: {}", m_folder.string(), ec.message());
     }
-    // A temporary file left by a write that a crash cut short holds nothing the real file lacks.
-    ::unlink(PrefsWriter::tempPath(m_folder).c_str());
+    PrefsWriter::removeLeftovers(m_folder);
 
     const std::filesystem::path file = PrefsWriter::filePath(m_folder);
+    std::string linkProblem;
+    const std::filesystem::path target = PrefsWriter::targetPath(m_folder, linkProblem);
+    const bool linked = !target.empty() && target != file;
+    if (linked) {
+        log().info("Preferences: {} is a link to {}; the game reads and saves that file", file.string(),
+                   target.lexically_normal().string());
+    }
+
     std::string bytes;
     std::string error;
     PrefsFileContents contents;
     bool writeNow = false;
+    std::optional<PrefsAside> aside;
     switch (readFile(file, bytes, error)) {
     case ReadOutcome::Missing:
+        if (!linked) {
+            break;
+        }
+        if (isFolder(target.parent_path())) {
+            // The player pointed the link where the stored state should live: make the file there.
+            log().info("Preferences: {} leads to {}, which does not exist yet; starting with no stored "
+                       "values and saving there",
+                       file.string(), target.lexically_normal().string());
+            break;
+        }
+        // The link leads into a folder that is not there (a drive that is not mounted, say). Keep the
+        // link aside for the player to restore and keep this run's progress in the folder itself.
+        error = "it is a link to " + target.lexically_normal().string() + ", in a folder that does not exist";
+        aside.emplace(PrefsAside::Kind::Move, std::string());
         break;
-    case ReadOutcome::Failed: {
+    case ReadOutcome::Failed:
         // Never write over a file that might still hold the player's progress: set it aside first.
-        const std::filesystem::path aside = moveAside(file);
-        log().warn("Preferences: cannot read {} ({}); kept it as {} and starting with no stored values",
-                   file.string(), error, aside.empty() ? "(could not move it)" : aside.string());
+        aside.emplace(PrefsAside::Kind::Move, std::string());
         break;
-    }
     case ReadOutcome::Read:
         contents = PrefsFile::decode(bytes);
         if (!contents.intact) {
-            const std::filesystem::path aside = moveAside(file);
-            log().warn("Preferences: {} is damaged ({}); kept it as {} and loaded the {} whole entries "
-                       "before the damage",
-                       file.string(), contents.problem,
-                       aside.empty() ? "(could not move it)" : aside.string(), contents.entries.size());
-            // Save what was read at once, so the next start finds a sound file; but never over
-            // the damaged file itself while it could not be set aside.
-            writeNow = !aside.empty();
+            // Save what was read at once, so the next start finds a sound file, but keep a copy of the
+            // damaged one first. Copying (not renaming) leaves prefs.dat in place until the rewrite
+            // replaces it, so a crash or a full disk in between never leaves the folder without one.
+            aside.emplace(PrefsAside::Kind::Copy, std::move(bytes));
+            writeNow = true;
         }
         break;
+    }
+
+    if (aside) {
+        std::string asideError;
+        const std::filesystem::path kept = aside->keep(file, asideError);
+        if (aside->kind() == PrefsAside::Kind::Copy) {
+            log().warn("Preferences: {} is damaged ({}); loaded the {} whole entries it still holds and {}",
+                       file.string(), contents.problem, contents.entries.size(),
+                       kept.empty() ? "could not keep a copy (" + asideError +
+                                          "), so it is not replaced until a copy is kept"
+                                    : "kept a copy as " + kept.string());
+        } else {
+            log().warn("Preferences: cannot read {} ({}); starting with no stored values and {}",
+                       file.string(), error,
+                       kept.empty()
+                           ? "could not set it aside (" + asideError + "), so nothing replaces it until it is"
+                           : "kept it as " + kept.string());
+        }
+        if (!kept.empty()) {
+            aside.reset();
+        }
     }
 
     m_values.reserve(contents.entries.size());
     for (const auto& [key, value] : contents.entries) {
         m_values.insert_or_assign(key, value);
     }
-    m_writer = std::make_unique<PrefsWriter>(m_folder, std::move(contents.entries), writeNow);
+    m_writer =
+        std::make_unique<PrefsWriter>(m_folder, std::move(contents.entries), writeNow, std::move(aside));
 }
 
 PreferenceStore::~PreferenceStore() {

@@ -17,12 +17,16 @@ class PrefsWriter;
 /// Keeps int, float and string values by case-sensitive key, all in memory, and persists them in
 /// `folder/prefs.dat`. Changes made during a frame are handed to a background writer by endFrame()
 /// and land on disk together: the file always holds the state at the end of some whole frame.
-/// A damaged file is moved aside as prefs.dat.damaged-<n> and the store starts with the whole
-/// records that could be read. Failed writes keep the changes in memory and are retried.
+/// A damaged file is copied aside as prefs.dat.damaged-<n> and the store starts with the whole
+/// records that could be read, which replace it at once; anything at prefs.dat that is no regular
+/// file of a sane size is renamed aside unread. Nothing the game could not read is replaced before
+/// it is kept aside. A link at prefs.dat is followed: the file it leads to is read and replaced.
+/// Failed writes keep the changes in memory and are retried.
 /// All members are called from the main thread only.
 class PreferenceStore {
 public:
     /// Reads `folder/prefs.dat` once (creating `folder` if missing) and starts the writer thread.
+    /// Never blocks on what is at prefs.dat (a pipe, a device) and logs every case it sets aside.
     explicit PreferenceStore(std::filesystem::path folder);
     /// Hands over changes made since the last endFrame() as one last frame, waits for them to be
     /// written (one final try if writes are failing) and stops the writer.

@@ -92,7 +92,10 @@ void appendRecord(std::string& out, const std::string& key, const PrefValue& val
 }
 
 // Reads one record at `at`. Returns its total size, or 0 when the record is cut short or damaged.
-std::size_t readRecord(std::string_view body, std::size_t at, std::pair<std::string, PrefValue>& entry) {
+// With `budget`, the checksum may cover at most that many bytes, which are taken from it; a record
+// it cannot afford counts as damaged and leaves the budget at 0.
+std::size_t readRecord(std::string_view body, std::size_t at, std::pair<std::string, PrefValue>& entry,
+                       std::size_t* budget) {
     const std::size_t left = body.size() - at;
     if (left < kRecordOverhead) {
         return 0;
@@ -103,9 +106,7 @@ std::size_t readRecord(std::string_view body, std::size_t at, std::pair<std::str
     }
     const std::size_t total = 4 + std::size_t{length};
     const std::size_t crcAt = at + total - 4;
-    if (PrefsFile::crc32(body.substr(at, total - 4)) != getU32(body, crcAt)) {
-        return 0;
-    }
+    // The layout is checked before the checksum: it is cheap and turns away most noise.
     const auto type = static_cast<std::uint8_t>(body[at + 4]);
     const std::uint32_t keyLength = getU32(body, at + 5);
     const std::size_t keyAt = at + 9;
@@ -114,25 +115,33 @@ std::size_t readRecord(std::string_view body, std::size_t at, std::pair<std::str
     }
     const std::size_t valueAt = keyAt + keyLength;
     const std::size_t valueLength = crcAt - valueAt;
+    if (type != kTypeInt && type != kTypeFloat && type != kTypeString) {
+        return 0;
+    }
+    if (type != kTypeString && valueLength != 4) {
+        return 0;
+    }
+    if (budget != nullptr) {
+        if (*budget < total) {
+            *budget = 0;
+            return 0;
+        }
+        *budget -= total;
+    }
+    if (PrefsFile::crc32(body.substr(at, total - 4)) != getU32(body, crcAt)) {
+        return 0;
+    }
     PrefValue value;
     switch (type) {
     case kTypeInt:
-        if (valueLength != 4) {
-            return 0;
-        }
         value = static_cast<std::int32_t>(getU32(body, valueAt));
         break;
     case kTypeFloat:
-        if (valueLength != 4) {
-            return 0;
-        }
         value = std::bit_cast<float>(getU32(body, valueAt));
         break;
-    case kTypeString:
+    default:
         value = std::string(body.substr(valueAt, valueLength));
         break;
-    default:
-        return 0;
     }
     entry.first.assign(body.substr(keyAt, keyLength));
     entry.second = std::move(value);
@@ -214,12 +223,25 @@ PrefsFileContents PrefsFile::decode(std::string_view bytes) {
 
     std::size_t at = 0;
     std::pair<std::string, PrefValue> entry;
+    // Past a damaged record its length cannot be trusted, so the next record is searched for byte by
+    // byte; each record's CRC-32 keeps the search from taking noise for a record. Noise can make many
+    // places look like the start of a long record, each costing a checksum over its claimed length,
+    // so the search gets a budget proportional to the file and gives up on the rest beyond it.
+    std::size_t searchBudget = 4 * body.size() + 65536;
+    bool searching = false;
     while (at < body.size()) {
-        const std::size_t used = readRecord(body, at, entry);
+        const std::size_t used = readRecord(body, at, entry, searching ? &searchBudget : nullptr);
         if (used == 0) {
-            damaged("a record is damaged");
-            break;
+            if (!searching) {
+                damaged("a record is damaged");
+                searching = true;
+            } else if (searchBudget == 0) {
+                break;
+            }
+            ++at;
+            continue;
         }
+        searching = false;
         result.entries.push_back(std::move(entry));
         at += used;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The background thread that puts the preferences on disk, one whole frame at a time.
 #include "engine/prefs/PrefValue.h"
+#include "engine/prefs/PrefsAside.h"
 
 #include <atomic>
 #include <chrono>
@@ -26,16 +27,19 @@ struct PrefsBatch {
 
 /// Owns the writer thread and its own copy of the stored state. Each write puts the state after
 /// some whole frame into `folder/prefs.dat`: a new temporary file, flushed to disk, renamed over
-/// the old one, then the folder flushed. Batches queued while a write runs are merged into one
-/// write of the newest state. A failed write leaves the old file untouched, keeps the changes,
-/// logs once until a write succeeds again, and is retried after the retry interval.
-/// Every member except the thread itself is called from the main thread only.
+/// the old one, then the folder flushed. When prefs.dat is a link, the file it leads to is written
+/// that way instead, with the temporary file beside it, and the link stays. Batches queued while a
+/// write runs are merged into one write of the newest state. A failed write leaves the old file
+/// untouched, keeps the changes, logs once until a write succeeds again, and is retried after the
+/// retry interval. Every member except the thread itself is called from the main thread only.
 class PrefsWriter {
 public:
     /// Starts the thread. `onDisk` is what the file holds now; with `writeNow` the state is written
-    /// at once (used after a damaged file was moved aside, so the readable part is saved again).
+    /// at once (used after a damaged file, so the readable part is saved again). With `unkept`, the
+    /// entry at prefs.dat holds what the game could not read and could not yet be kept aside: every
+    /// write first tries to keep it and fails, leaving prefs.dat as it is, until that works.
     PrefsWriter(std::filesystem::path folder, std::vector<std::pair<std::string, PrefValue>> onDisk,
-                bool writeNow);
+                bool writeNow, std::optional<PrefsAside> unkept = std::nullopt);
     /// Stops and joins the thread. Does not write what is still queued: call flush() first.
     ~PrefsWriter();
     /// Not copyable or movable: it owns a thread that points back at it.
@@ -58,13 +62,21 @@ public:
     }
     /// Path of the preferences file in `folder`.
     static std::filesystem::path filePath(const std::filesystem::path& folder);
-    /// Path of the temporary file a write goes through before its rename.
-    static std::filesystem::path tempPath(const std::filesystem::path& folder);
+    /// Path of the temporary file a write goes through before its rename, beside `file`. When
+    /// something other than a file is in the way there, writes use a unique name `<that>-XXXXXX`.
+    static std::filesystem::path tempPath(const std::filesystem::path& file);
+    /// The file a write replaces: prefs.dat in `folder`, or where its chain of links leads (the
+    /// file need not exist). Empty, with `problem` set, when the links go round in a loop.
+    static std::filesystem::path targetPath(const std::filesystem::path& folder, std::string& problem);
+    /// Removes the temporary files a write that a crash cut short may have left beside the target;
+    /// they hold nothing the real file lacks. Called before the writer starts.
+    static void removeLeftovers(const std::filesystem::path& folder);
 
 private:
     void run(std::vector<std::pair<std::string, PrefValue>> onDisk);
     void apply(PrefsBatch& batch);
-    bool replaceFile(const std::string& bytes, std::string& error) const;
+    bool replaceFile(const std::string& bytes, std::string& error);
+    int openTemp(const std::filesystem::path& target, std::filesystem::path& temp, std::string& error);
 
     const std::filesystem::path m_folder;
     std::chrono::milliseconds m_retryInterval{1000}; // main thread only
@@ -72,6 +84,8 @@ private:
     // Writer thread only: the state as the writer knows it and whether the file lags behind it.
     PrefMap m_state;
     bool m_unsaved = false;
+    std::optional<PrefsAside> m_unkept;
+    bool m_toldTempInTheWay = false;
 
     // Shared between the threads, guarded by m_mutex.
     std::mutex m_mutex;

@@ -108,7 +108,8 @@ Slider* makeSlider(World& world, UiParent parent, std::string name, const Rect& 
 }
 
 Text* labelOf(const Component* widget) {
-    return widget ? widget->gameObject().getComponentInChildren<Text>() : nullptr;
+    // Hidden objects too: screens are built hidden and styled before anyone shows them.
+    return widget ? widget->gameObject().getComponentInChildren<Text>(true) : nullptr;
 }
 
 } // namespace engine

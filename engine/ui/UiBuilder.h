@@ -73,7 +73,7 @@ Slider* makeSlider(World& world, UiParent parent, std::string name, const Rect& 
                    float maxValue, float value, Vec4 colour = {0.25f, 0.25f, 0.25f, 1.0f},
                    Vec4 fillColour = {0.2f, 0.6f, 1.0f, 1.0f});
 
-/// The first Text on `widget`'s object or below it (a button's label), or null.
+/// The first Text on `widget`'s object or below it (a button's label), shown or hidden, or null.
 Text* labelOf(const Component* widget);
 
 // ---- template ----

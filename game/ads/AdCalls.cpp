@@ -7,9 +7,11 @@
 #include "engine/core/World.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/platform/UrlPolicy.h"
+#include "engine/prefs/Preferences.h"
 #include "game/ads/InterstitialAdExample.h"
 #include "game/ads/RewardDispatch.h"
 #include "game/ads/RewardedAdsButton.h"
+#include "game/state/Keys.h"
 
 #include <exception>
 
@@ -75,6 +77,7 @@ ENGINE_REFLECT(AdCalls) {
     r.field("tessenad", &AdCalls::tessenad);
     r.field("reward", &AdCalls::reward);
     r.field("nativeAdHolder", &AdCalls::nativeAdHolder);
+    r.property("waitingForConsent", &AdCalls::waitingForConsent, &AdCalls::readOnlyFlag);
     r.staticField("instance", &AdCalls::instance);
     r.staticField("isadactivated", &AdCalls::isadactivated);
     r.op("IsValidSDK", &AdCalls::checkValidSDK);
@@ -132,6 +135,35 @@ void AdCalls::start() {
             Korva_Banner_Android2 = units.banner;
             Korva_Rewarded_Android = units.rewarded;
         }
+    });
+    if (engine::Preferences::getInt(keys::PolicyAgreed, 0) != 1) {
+        // Starting a network or asking it for an ad tells it the player agreed to its terms; until the
+        // player has, nothing is sent (the consent record itself goes with the acceptance).
+        m_waitingForConsent = true;
+        engine::log().info("AdCalls: no ad network is started before the player accepts the privacy policy");
+        return;
+    }
+    startNetworks();
+}
+
+void AdCalls::update() {
+    if (!m_waitingForConsent || engine::Preferences::getInt(keys::PolicyAgreed, 0) != 1) {
+        return;
+    }
+    m_waitingForConsent = false;
+    engine::log().info("AdCalls: the player accepted the privacy policy; starting the ad networks");
+    startNetworks();
+}
+
+bool AdCalls::heldForConsent(const char* operation) const {
+    if (m_waitingForConsent) {
+        engine::log().info("AdCalls.{}: held until the player accepts the privacy policy", operation);
+    }
+    return m_waitingForConsent;
+}
+
+void AdCalls::startNetworks() {
+    guarded("start", [&] {
         if (!IsValidSDK()) {
             engine::log().info("AdCalls: this device gets no advertising");
             return;
@@ -166,7 +198,7 @@ void AdCalls::onNetworkAReady() {
 // ---- network A objects ----
 
 void AdCalls::RequestInterstitial() {
-    if (!IsValidSDK()) {
+    if (!IsValidSDK() || heldForConsent("RequestInterstitial")) {
         return;
     }
     if (interstitial) {
@@ -186,7 +218,7 @@ void AdCalls::RequestInterstitial() {
 }
 
 void AdCalls::CreateAndLoadRewardedAd() {
-    if (!IsValidSDK()) {
+    if (!IsValidSDK() || heldForConsent("CreateAndLoadRewardedAd")) {
         return;
     }
     if (rewardedAd) {
@@ -211,7 +243,7 @@ void AdCalls::CreateAndLoadRewardedAd() {
 }
 
 void AdCalls::RequestBanner1() {
-    if (!IsValidSDK()) {
+    if (!IsValidSDK() || heldForConsent("RequestBanner1")) {
         return;
     }
     if (bannerView1) {
@@ -223,7 +255,7 @@ void AdCalls::RequestBanner1() {
 }
 
 void AdCalls::RequestBanner2() {
-    if (!IsValidSDK()) {
+    if (!IsValidSDK() || heldForConsent("RequestBanner2")) {
         return;
     }
     if (bannerView2) {
@@ -455,6 +487,10 @@ std::string AdCalls::interstitialState() const { return stateOf(interstitial); }
 std::string AdCalls::bannerView1State() const { return stateOf(bannerView1); }
 std::string AdCalls::bannerView2State() const { return stateOf(bannerView2); }
 std::string AdCalls::rewardedAdState() const { return stateOf(rewardedAd); }
+
+void AdCalls::readOnlyFlag(bool) {
+    engine::log().warn("AdCalls.waitingForConsent follows the stored consent and cannot be set");
+}
 
 void AdCalls::readOnly(std::string) {
     engine::log().warn("AdCalls: the network objects are made by the manager and cannot be set");

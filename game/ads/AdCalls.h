@@ -82,9 +82,18 @@ public:
     /// cross-promotion switch off, the same decision as Korva_Tessen.
     static void showAdBetweenScreens();
 
+    /// Starts the networks unless the player has yet to accept the privacy policy ("PolicyAgreed" is
+    /// not 1, as on a first run): then nothing is asked of any network until they have.
     void start() override;
+    /// While the networks wait for consent: starts them in the first frame "PolicyAgreed" is 1.
+    void update() override;
+
+    /// True while the manager holds every ad request for the player's consent.
+    bool waitingForConsent() const { return m_waitingForConsent; }
 
 private:
+    void startNetworks();
+    bool heldForConsent(const char* operation) const;
     bool checkValidSDK();
     void onNetworkAReady();
     void showOrRequestA();
@@ -95,6 +104,9 @@ private:
     std::string bannerView2State() const;
     std::string rewardedAdState() const;
     void readOnly(std::string);
+    void readOnlyFlag(bool);
+
+    bool m_waitingForConsent = false;
 };
 
 } // namespace game

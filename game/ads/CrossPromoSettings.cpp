@@ -47,6 +47,14 @@ std::string fileUrl(const std::filesystem::path& path) {
 
 CrossPromoSettings CrossPromoSettings::load(const std::filesystem::path& file) {
     CrossPromoSettings settings;
+    // A folder opens like a file and reads as nothing, and a pipe would block the launch.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        engine::log().warn("cross-promotion settings: '{}' is not a file; no entries",
+                           engine::printableForLog(file.string()));
+        return settings;
+    }
     std::ifstream in(file);
     if (!in) {
         engine::log().warn("cross-promotion settings: cannot read '{}'; no entries",
@@ -89,6 +97,11 @@ CrossPromoSettings CrossPromoSettings::load(const std::filesystem::path& file) {
         engine::log().warn("cross-promotion settings: {}:{}: expected 'store_scheme = NAME' or "
                            "'entry = NAME | TEXT ADDRESS | PICTURE ADDRESS'",
                            engine::printableForLog(file.string()), lineNumber);
+    }
+    if (in.bad()) {
+        engine::log().warn(
+            "cross-promotion settings: reading '{}' failed after line {}; the entries before it are kept",
+            engine::printableForLog(file.string()), lineNumber);
     }
     return settings;
 }

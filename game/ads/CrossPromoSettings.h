@@ -21,7 +21,8 @@ struct CrossPromoSettings {
     std::vector<Links> links;
     std::vector<std::string> storeSchemes;
 
-    /// Reads `file`; a missing file is logged and gives no entries.
+    /// Reads `file`; a missing file, or one that is not a regular file (a folder, a pipe), is logged
+    /// and gives no entries.
     static CrossPromoSettings load(const std::filesystem::path& file);
     /// The shipped settings file: assets/crosspromo/crosspromo.conf of the source tree.
     static std::filesystem::path defaultFile();

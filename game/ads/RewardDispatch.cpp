@@ -5,7 +5,7 @@
 #include "engine/prefs/Preferences.h"
 #include "game/ads/RewardTargets.h"
 #include "game/state/Keys.h"
-#include "game/state/VT_SaveData.h"
+#include "game/state/Wallet.h"
 
 #include <array>
 #include <functional>
@@ -22,8 +22,7 @@ template <class Role> Role* live(const char* screen, const std::string& reward) 
 }
 
 bool payCoins(int amount) {
-    VT_SaveData& save = VT_SaveData::Instance();
-    save.setCoins(save.Coins() + amount);
+    Wallet::pay(keys::coins, amount);
     return true;
 }
 

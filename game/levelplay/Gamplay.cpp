@@ -15,6 +15,7 @@
 #include "game/levelplay/Countdown_Timer.h"
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
+#include "game/state/Wallet.h"
 #include "game/world/Carblast.h"
 #include "game/world/Dialough.h"
 #include "game/world/Links.h"
@@ -35,6 +36,8 @@ constexpr float kStuntTopSpeed = 170.0f;
 /// Drag of the car's body with the brake button held, and released.
 constexpr float kBrakeDrag = 1.0f;
 constexpr float kRollingDrag = 0.05f;
+/// The child of a car that holds its sounds; hiding it silences the car.
+constexpr const char* kCarSounds = "All Audio Sources";
 
 // The body colours are the colour picker's six: what the player bought is what they drive.
 constexpr const auto& kBodyColours = ColorPicker::kColors;
@@ -190,11 +193,13 @@ void Gamplay::start() {
     case 2:
         show(traffic_spawner, false, "traffic_spawner");
         show(trafic_manager, false, "trafic_manager");
-        PoliceRun();
+        // The car goes to the start first: the opening reinforcement is picked near the player,
+        // and car 0 still stands on the stunt start it was given when the scene was made.
         engine::VehicleSettings::setHandlingPreset(engine::VehicleSettings::kSimulation);
         if (car && car_pos) {
             placeAt(*car, *car_pos);
         }
+        PoliceRun();
         show(police_mission_hide, false, "police_mission_hide");
         show(speedycamera, true, "speedycamera");
         show(police_missions, true, "police_missions");
@@ -344,6 +349,9 @@ void Gamplay::StuntMode() {
     engine::GameObject* car = chosenCar();
     if (auto* controller = car ? car->getComponent<engine::CarController>() : nullptr) {
         controller->maxspeed = kStuntTopSpeed;
+        // Held on its start with the brakes on until "GO!": the keyboard and a game controller
+        // drive it too, not only the on-screen controls hidden below.
+        controller->canControl = false;
     }
     show(stuntTimer, true, "stuntTimer");
     show(ControlObject, false, "ControlObject");
@@ -387,6 +395,10 @@ void Gamplay::delayStunt() {
     show(GamePlay_UI, true, "GamePlay_UI");
     show(stuntTimer, false, "stuntTimer");
     show(ControlObject, true, "ControlObject");
+    engine::GameObject* car = chosenCar();
+    if (auto* controller = car ? car->getComponent<engine::CarController>() : nullptr) {
+        controller->canControl = true;
+    }
 }
 
 void Gamplay::commonEnd() {
@@ -406,13 +418,15 @@ void Gamplay::Level_Completed() {
     if (unlocked <= kLastUnlockingLevel) {
         if (Preferences::getInt(keys::stuntLevels) == unlocked) {
             Preferences::setInt(keys::unlockedStuntLevel, unlocked + 1);
-            Preferences::setInt(keys::GoldAmount, Preferences::getInt(keys::GoldAmount) + kCompletionBonus);
+            Wallet::pay(keys::GoldAmount, kCompletionBonus);
             m_bonusPaid += kCompletionBonus;
         }
         show(hide_Volumeon, false, "hide_Volumeon");
         show(hide_Volumeoff, false, "hide_Volumeoff");
     }
-    show(double_cash_btn, true, "double_cash_btn");
+    // The doubled-cash ad is offered only when this run paid a bonus it has not doubled yet: a
+    // rewarded ad watched for nothing would waste the player's time.
+    show(double_cash_btn, m_bonusPaid > 0 && !m_doubled, "double_cash_btn");
     startDeathComplete(1.0f);
 }
 
@@ -464,7 +478,7 @@ void Gamplay::DoubleCash() {
 void Gamplay::rewardDoubleCash() {
     if (m_bonusPaid > 0 && !m_doubled) {
         m_doubled = true;
-        Preferences::setInt(keys::GoldAmount, Preferences::getInt(keys::GoldAmount) + m_bonusPaid);
+        Wallet::pay(keys::GoldAmount, m_bonusPaid);
         engine::log().info("Gamplay: doubled cash, +{}", m_bonusPaid);
     } else {
         engine::log().info("Gamplay: nothing to double in this run");
@@ -483,11 +497,17 @@ void Gamplay::NextLevel() {
 }
 
 void Gamplay::menu() {
+    if (m_paused) {
+        // The pause ends with the run: the menus never start frozen.
+        m_paused = false;
+        world().setTimeScale(1.0f);
+    }
     LoadScene::SceneName = "MainMenu";
     world().loadScene("LoadingScene");
 }
 
 void Gamplay::Restart() {
+    m_paused = false;
     world().setTimeScale(1.0f);
     LoadScene::SceneName = "Gameplay";
     world().loadScene("LoadingScene");
@@ -495,12 +515,30 @@ void Gamplay::Restart() {
 
 void Gamplay::Pause() {
     show(pause, true, "pause");
+    if (!m_paused) {
+        // A press while the panel is already up keeps what the first one saved, so the resume
+        // gives back the run as it was (a speed camera's photo stays frozen at 0).
+        m_paused = true;
+        m_scaleBeforePause = world().timeScale();
+        world().setTimeScale(0.0f);
+        engine::GameObject* sounds = carSounds();
+        m_soundsBeforePause = sounds != nullptr && sounds->activeSelf();
+        if (m_soundsBeforePause) {
+            sounds->setActive(false);
+        }
+    }
     interstitial();
     show(timeres_, false, "timeres_");
 }
 
 void Gamplay::ResumeGame() {
-    world().setTimeScale(1.0f);
+    if (m_paused) {
+        m_paused = false;
+        world().setTimeScale(m_scaleBeforePause);
+        if (engine::GameObject* sounds = carSounds(); sounds && m_soundsBeforePause) {
+            sounds->setActive(true);
+        }
+    }
     show(pause, false, "pause");
     show(timeres_, true, "timeres_");
 }
@@ -559,6 +597,11 @@ engine::GameObject* Gamplay::playerCar() const {
         return car;
     }
     return HondaCar ? &HondaCar->gameObject() : nullptr;
+}
+
+engine::GameObject* Gamplay::carSounds() const {
+    engine::GameObject* car = playerCar();
+    return car ? car->findChild(kCarSounds) : nullptr;
 }
 
 void Gamplay::placeAt(engine::GameObject& car, const engine::GameObject& pose) {

@@ -102,9 +102,14 @@ class Gamplay : public engine::Component, public DoubleCashReward {
     void DoubleCash();
     void dbl_cash();
     void NextLevel();
+    /// Leaves for the main menu through the loading screen; a paused run's time starts again.
     void menu();
     void Restart();
+    /// Shows the pause panel and stops the run: time scale 0 and the car's sounds hidden, until
+    /// ResumeGame() gives back the time scale and sounds from before the pause.
     void Pause();
+    /// Hides the pause panel; after Pause() the run goes on as it stood before it (a run that was
+    /// not paused keeps its time scale).
     void ResumeGame();
     void stering_controller();
     void tilt_controller();
@@ -136,9 +141,14 @@ private:
     void show(const ObjectRef& object, bool shown, const char* field);
     void showParentOf(const engine::Ref<engine::Text>& text, const char* field);
     engine::GameObject* playerCar() const;
+    /// The player car's sound holder, or null.
+    engine::GameObject* carSounds() const;
 
-    int m_bonusPaid = 0;    ///< completion bonus paid in this run (what "doublecash" pays again)
-    bool m_doubled = false; ///< the doubled bonus has been paid
+    int m_bonusPaid = 0;              ///< completion bonus paid in this run (what "doublecash" pays again)
+    bool m_doubled = false;           ///< the doubled bonus has been paid
+    bool m_paused = false;            ///< the pause panel holds the run
+    float m_scaleBeforePause = 1.0f;  ///< the time scale the resume gives back
+    bool m_soundsBeforePause = false; ///< the car's sounds were on when the run was paused
 };
 
 } // namespace game

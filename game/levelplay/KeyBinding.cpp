@@ -1,6 +1,7 @@
 #include "game/levelplay/KeyBinding.h"
 
 #include "engine/platform/Input.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 
@@ -12,11 +13,23 @@ ENGINE_REFLECT(KeyBinding) {
 
 engine::Button* KeyBinding::firstThatCanAct() const {
     for (const auto& b : buttons) {
-        if (b && b->canAct()) {
+        if (b && b->canAct() && uncovered(*b)) {
             return b.get();
         }
     }
     return nullptr;
+}
+
+bool KeyBinding::uncovered(const engine::Button& button) const {
+    const engine::UiSystem* ui = engine::UiSystem::current(world());
+    if (ui == nullptr) {
+        return true;
+    }
+    // A key presses what a finger on the button's centre would: a button under a panel's shade
+    // (a photo under the pause panel) stays untouched.
+    const engine::Control* reached = ui->controlAt(button.rect().center());
+    return reached != nullptr &&
+           (reached == &button || button.gameObject().isDescendantOf(reached->gameObject()));
 }
 
 void KeyBinding::update() {

@@ -1,7 +1,8 @@
 #pragma once
 // A keyboard shortcut for on-screen buttons, so every screen of the driving scene plays with the
 // keyboard too: a key press taps the first listed button that can act now (a shown, interactable
-// one), or, for a held binding, holds that button down while the key is held.
+// one that no other widget covers), or, for a held binding, holds that button down while the key is
+// held.
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 
@@ -23,6 +24,9 @@ public:
 
 private:
     engine::Button* firstThatCanAct() const;
+    /// True when a pointer on the button's centre would reach it (always, in a world without an
+    /// interface router).
+    bool uncovered(const engine::Button& button) const;
     engine::Ref<engine::Button> m_held; ///< the button a held key is holding
 };
 

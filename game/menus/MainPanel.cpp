@@ -10,8 +10,7 @@
 #include "game/menus/GameLinks.h"
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
-
-#include <limits>
+#include "game/state/Wallet.h"
 
 namespace game {
 
@@ -218,16 +217,7 @@ void MainPanel::rewardCash() {
 }
 
 void MainPanel::GiveCash(int cash) {
-    if (cash < 0) {
-        // A gift never takes cash away.
-        engine::log().warn("mode panel: a gift of {} cash is refused", cash);
-        return;
-    }
-    const int gold = Preferences::getInt(keys::GoldAmount, 0);
-    // Saturate rather than wrap: a wrapped sum would wipe the player's cash.
-    const int total =
-        gold > std::numeric_limits<int>::max() - cash ? std::numeric_limits<int>::max() : gold + cash;
-    Preferences::setInt(keys::GoldAmount, total);
+    Wallet::pay(keys::GoldAmount, cash);
 }
 
 } // namespace game

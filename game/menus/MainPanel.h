@@ -54,7 +54,7 @@ class MainPanel : public engine::Component, public CashReward {
     void OpenLink(const std::string& link);
     void slect_color();
     void rewardCash();
-    /// Adds `cash` to "GoldAmount" (a negative gift is refused).
+    /// Pays `cash` into "GoldAmount" through Wallet (a full wallet stays full; a negative gift is refused).
     void GiveCash(int cash) override;
     /// What a watched "cash" ad pays: `cash`.
     int rewardCashAmount() const override { return cash; }

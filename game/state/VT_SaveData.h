@@ -6,7 +6,8 @@
 namespace game {
 
 /// Created on first use and never destroyed. Nothing is cached: every get reads the store, every
-/// set writes it. There are no bounds: callers check affordability before they subtract.
+/// set writes it. Payments go through Wallet, which stops at the top; callers check affordability
+/// before they subtract.
 class VT_SaveData {
 public:
     /// The single instance.
@@ -36,7 +37,8 @@ public:
     /// Asks for an interstitial between template screens (see the ad manager).
     void showAd();
 
-    /// Hook that sets the engine's master volume; the audio layer installs it at start-up.
+    /// Hook that sets the engine's master volume; the game installs it with the world's systems
+    /// (scenes::installSystems). Without one, setsoundVolume only stores.
     static void setMasterVolumeHook(std::function<void(float)> hook);
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/prefs/Preferences.h"
 #include "game/levelplay/Gamplay.h"
 #include "game/state/Keys.h"
+#include "game/state/Wallet.h"
 #include "game/world/Links.h"
 
 namespace game {
@@ -106,8 +107,7 @@ void Carblast::explode() {
     if (engine::Preferences::getInt(keys::highscore) < points) {
         engine::Preferences::setInt(keys::highscore, points);
     }
-    engine::Preferences::setInt(keys::GoldAmount,
-                                engine::Preferences::getInt(keys::GoldAmount) + 10 * points);
+    Wallet::pay(keys::GoldAmount, 10 * static_cast<int64_t>(points));
     engine::log().info("Carblast: the bomb went off; score {}", points);
     invoke("fail", failDelay, &Carblast::fail);
 }

@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/vehicle/CarController.h"
 #include "game/levelplay/Gamplay.h"
 #include "game/state/Keys.h"
+#include "game/state/Wallet.h"
 #include "game/world/Links.h"
 #include "game/world/PoliceStars.h"
 
@@ -70,7 +70,7 @@ void HealthBar::wreck() {
                       [this](const engine::Ref<engine::GameObject>& c) { return c.get() == &gameObject(); });
     }
     world().destroy(&gameObject(), 5.0f);
-    engine::Preferences::setInt(keys::Cash, engine::Preferences::getInt(keys::Cash) + 100);
+    Wallet::pay(keys::Cash, 100);
     if (game) {
         links::setShown(game->PoliceTakeDown, true, *game, "PoliceTakeDown");
     }

@@ -2,10 +2,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/prefs/Preferences.h"
 #include "game/levelplay/Countdown_Timer.h"
 #include "game/levelplay/Gamplay.h"
 #include "game/state/Keys.h"
+#include "game/state/Wallet.h"
 #include "game/world/Links.h"
 
 namespace game {
@@ -49,7 +49,7 @@ void Health_freemode::bust() {
         clock->timer_txt();
     }
     world().destroy(&gameObject(), 0.5f);
-    engine::Preferences::setInt(keys::GoldAmount, engine::Preferences::getInt(keys::GoldAmount) + 1000);
+    Wallet::pay(keys::GoldAmount, 1000);
     if (clock) {
         clock->mission_particle();
         links::setShown(clock->police_sound, false, *clock, "police_sound");

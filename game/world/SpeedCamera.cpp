@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/prefs/Preferences.h"
 #include "game/state/Keys.h"
+#include "game/state/Wallet.h"
 #include "game/world/Links.h"
 #include "game/world/SpeedCapture.h"
 
@@ -76,7 +76,7 @@ void SpeedCamera::Continue() {
     links::setShown(main_cam, true, *this, "main_cam");
     links::setShown(front_cam, false, *this, "front_cam");
     links::setShown(controlsCanvas, true, *this, "controlsCanvas");
-    engine::Preferences::setInt(keys::GoldAmount, engine::Preferences::getInt(keys::GoldAmount) + kReward);
+    Wallet::pay(keys::GoldAmount, kReward);
 }
 
 } // namespace game

@@ -1,6 +1,9 @@
 // The start, loading and hub scenes as the game builds them, driven through the game's host.
 #include "app/GameHost.h"
 #include "app/ScriptDriver.h"
+#include "engine/ads/AdNetworks.h"
+#include "engine/ads/AdTypes.h"
+#include "engine/ads/SimulatedAds.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -8,6 +11,8 @@
 #include "engine/ui/Text.h"
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
+#include "game/state/VT_SaveData.h"
+#include "support/GameSession.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +181,72 @@ pref expect int sound 1
 )"));
     EXPECT_EQ(engine::QualitySettings::qualityLevel(), 4);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 1.0f);
+}
+
+TEST(Settings, TheTemplateVolumeSettingMovesTheRealMasterVolume) {
+    Game g;
+    ASSERT_TRUE(g.play(kToTheHub));
+    for (float volume : {0.3f, 0.0f, 1.0f}) {
+        SCOPED_TRACE(volume);
+        game::VT_SaveData::Instance().setsoundVolume(volume);
+        EXPECT_FLOAT_EQ(engine::AudioListener::volume(), volume);
+        EXPECT_FLOAT_EQ(Preferences::getFloat(keys::SoundVolume), volume);
+    }
+    // A new launch builds its systems afresh, and the setting still reaches the sound.
+    g.host().relaunch();
+    game::VT_SaveData::Instance().setsoundVolume(0.6f);
+    EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.6f);
+    engine::AudioListener::setVolume(1.0f);
+}
+
+TEST(Consent, AFirstRunAsksNoAdNetworkAnythingUntilThePlayerAccepts) {
+    testing_support::GameSession g;
+    const engine::SimulatedAds& ads = engine::AdNetworks::builtIn();
+    const auto networkStarted = [] {
+        return engine::logContains("ads: network A initialising") ||
+               engine::logContains("ads: network B initialising");
+    };
+    engine::clearLogLines();
+    // A phone the ad manager serves, on its first run: the consent panel waits for the player.
+    ASSERT_TRUE(g.play(R"(
+device os "Android OS 12 / API-31"
+device memory 4096
+device online
+frames 1
+expect shown SplashCanvas/Privacy
+seconds 5
+expect AdCalls.waitingForConsent true
+expect AdCalls.bannerView1 none
+expect AdCalls.interstitial none
+expect AdCalls.rewardedAd none
+ads expect A.banner 0
+)"));
+    EXPECT_EQ(ads.metaData("gdpr"), nullptr) << "no consent told before it is given";
+    EXPECT_FALSE(networkStarted());
+    EXPECT_TRUE(ads.visibleBanners().empty());
+
+    ASSERT_TRUE(g.play(R"(
+click SplashCanvas/Privacy/Card/Agree
+frames 1
+click SplashCanvas/Privacy/Card/Accept
+frames 1
+expect AdCalls.waitingForConsent false
+until ads expect A.banner 1 within 3
+expect AdCalls.interstitial loaded
+expect AdCalls.rewardedAd loaded
+)"));
+    ASSERT_NE(ads.metaData("gdpr"), nullptr);
+    EXPECT_EQ(ads.metaData("gdpr")->entries.at("consent"), "true");
+    EXPECT_TRUE(networkStarted());
+
+    // The next launch starts the networks at once, as the player agreed before.
+    g.host().relaunch();
+    engine::clearLogLines();
+    ASSERT_TRUE(g.play(R"(
+frames 1
+expect hidden SplashCanvas/Privacy
+expect AdCalls.waitingForConsent false
+until ads expect A.banner 1 within 3
+)"));
+    EXPECT_EQ(ads.metaData("gdpr")->entries.at("consent"), "true");
 }

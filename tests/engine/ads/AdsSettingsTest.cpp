@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +78,52 @@ TEST(AdsSettingsTest, FileLinesAndFlags) {
     EXPECT_FALSE(s.applyFlag("--seed=3")); // not ours
     EXPECT_FALSE(s.applyFlag("--ads-latency"));
     EXPECT_FALSE(s.loadFile("/nonexistent/networks.conf"));
+}
+
+TEST(AdsSettingsTest, AFlagWithABadValueIsReportedAsABadValueNotAnUnknownFlag) {
+    struct Case {
+        const char* flag;
+        const char* problem; // part of the report
+    };
+    const Case cases[] = {
+        {"--ads-latency=-1", "bad value '-1' for --ads-latency: expected seconds from 0 to 3600"},
+        {"--ads-fill.A=maybe", "bad value 'maybe' for --ads-fill.A"},
+        {"--ads-rewarded.seconds=0", "bad value '0' for --ads-rewarded.seconds"},
+        {"--ads-seed=-3", "bad value '-3' for --ads-seed"},
+        {"--ads-latency", "--ads-latency needs a value: --ads-latency=VALUE"},
+        {"--ads-rewarded.placements", "needs a value"},
+        {"--ads-colour=red", "unknown flag --ads-colour=red"},
+        {"--ads-fill.C=on", "unknown flag --ads-fill.C=on"},
+        {"--seed=3", "unknown flag --seed=3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        AdsSettings s;
+        std::string problem;
+        EXPECT_FALSE(s.applyFlag(c.flag, &problem));
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+        if (std::string_view(c.problem).starts_with("bad value")) {
+            EXPECT_EQ(problem.find("unknown"), std::string::npos) << problem;
+        }
+        EXPECT_EQ(s.latencySeconds, AdsSettings{}.latencySeconds);
+        EXPECT_EQ(s.rewardedPlacements, AdsSettings{}.rewardedPlacements) << "a refused flag changes nothing";
+    }
+}
+
+TEST(AdsSettingsTest, SomethingThatIsNotAFileGivesTheDefaultsWithALogLine) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("tarmac-ads-dir-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "networks.conf");
+    ASSERT_EQ(::mkfifo((folder / "pipe.conf").c_str(), 0600), 0);
+    for (const char* name : {"networks.conf", "pipe.conf"}) {
+        SCOPED_TRACE(name);
+        AdsSettings s;
+        engine::clearLogLines();
+        EXPECT_FALSE(s.loadFile(folder / name)); // the pipe must not block
+        EXPECT_TRUE(engine::logContains("is not a file; using the defaults"));
+        EXPECT_EQ(s.latencySeconds, AdsSettings{}.latencySeconds);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(AdsSettingsTest, TheShippedFileReadsWithoutComplaint) {

@@ -55,6 +55,44 @@ std::string pngBytes(const std::filesystem::path& folder, int w, int h, uint32_t
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A PNG that is only its signature and header chunk, declaring w x h: a decoder would reject it
+// (there is no pixel data), so a refusal that names the size proves the header was read first.
+std::string pngHeaderOnly(uint32_t w, uint32_t h) {
+    std::string chunk = "IHDR";
+    for (uint32_t v : {w, h}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            chunk += static_cast<char>((v >> shift) & 0xFF);
+        }
+    }
+    chunk += std::string("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA, no interlace
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : chunk) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    crc ^= 0xFFFFFFFFu;
+    std::string png("\x89PNG\r\n\x1a\n\x00\x00\x00\x0d", 12);
+    png += chunk;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        png += static_cast<char>((crc >> shift) & 0xFF);
+    }
+    return png;
+}
+
+// A JPEG with an application segment, then a baseline frame header declaring w x h, then its end.
+std::string jpegHeaderOnly(uint16_t w, uint16_t h) {
+    std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    jpeg += std::string("\xFF\xC0\x00\x11\x08", 5);
+    jpeg += static_cast<char>(h >> 8);
+    jpeg += static_cast<char>(h & 0xFF);
+    jpeg += static_cast<char>(w >> 8);
+    jpeg += static_cast<char>(w & 0xFF);
+    jpeg += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01\xFF\xD9", 12);
+    return jpeg;
+}
+
 class WebRequestTest : public ::testing::Test {
 protected:
     WebRequestTest() { tw->addSystem(std::make_unique<WebRequest::System>()); }
@@ -152,6 +190,52 @@ TEST_F(WebRequestTest, PicturesAreDecodedToRgbaRowsTopFirst) {
     auto tooWide = finished(WebRequest::getPicture(server.url("/art.png"), small));
     EXPECT_FALSE(tooWide->succeeded());
     EXPECT_NE(tooWide->error().find("larger than 2"), std::string::npos) << tooWide->error();
+
+    // A JPEG's size comes from its frame header, past the segments before it.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
+    const auto jpegFile = tw.dataDir() / "art.jpg";
+    ASSERT_EQ(IMG_SaveJPG(s, jpegFile.c_str(), 90), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+    std::ifstream in(jpegFile, std::ios::binary);
+    server.route("/art.jpg",
+                 {200, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, "image/jpeg"});
+    auto jpeg = finished(WebRequest::getPicture(server.url("/art.jpg")));
+    ASSERT_TRUE(jpeg->succeeded()) << jpeg->error();
+    EXPECT_EQ(jpeg->picture()->width, 5);
+    EXPECT_EQ(jpeg->picture()->height, 3);
+}
+
+TEST_F(WebRequestTest, OversizedPicturesAreRefusedFromTheirHeaderBeforeDecoding) {
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* reason; // part of error()
+    };
+    const Case cases[] = {
+        {"PNG declaring 16000 x 16000", pngHeaderOnly(16000, 16000),
+         "picture of 16000 x 16000 is larger than 4096 a side"},
+        {"PNG too wide only", pngHeaderOnly(4097, 10), "picture of 4097 x 10 is larger than 4096"},
+        {"PNG declaring 2^32 - 1 a side", pngHeaderOnly(0xFFFFFFFFu, 1),
+         "picture of 4294967295 x 1 is larger"},
+        {"JPEG declaring 16000 x 16000", jpegHeaderOnly(16000, 16000),
+         "picture of 16000 x 16000 is larger than 4096 a side"},
+        {"JPEG too tall only", jpegHeaderOnly(10, 5000), "picture of 10 x 5000 is larger than 4096"},
+        // Within the limit the header passes and the decoder refuses the missing pixels.
+        {"PNG at the limit, no pixels", pngHeaderOnly(4096, 4096), "not a picture"},
+        {"JPEG with no frame header", std::string("\xFF\xD8\xFF\xD9", 4), "not a picture"},
+        {"PNG cut inside its header", pngHeaderOnly(16000, 16000).substr(0, 20), "not a picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::clearLogLines();
+        server.route("/art", {200, c.body, "image/png"});
+        auto r = finished(WebRequest::getPicture(server.url("/art")));
+        EXPECT_FALSE(r->succeeded());
+        EXPECT_NE(r->error().find(c.reason), std::string::npos) << r->error();
+        EXPECT_EQ(r->picture(), nullptr);
+        EXPECT_TRUE(engine::logContains("failed"));
+    }
 }
 
 TEST_F(WebRequestTest, BundledFilesLoadThroughFileAddresses) {

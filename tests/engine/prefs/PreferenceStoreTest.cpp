@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -17,6 +19,12 @@
 #include <functional>
 #include <limits>
 #include <thread>
+
+// A store that read what it should not (a device, a huge file) must make its test fail, not take the
+// machine's memory: allocations past this size end the program with a report.
+extern "C" const char* __asan_default_options() {
+    return "max_allocation_size_mb=256";
+}
 
 namespace engine {
 namespace {
@@ -419,32 +427,417 @@ TEST_F(PreferenceStoreTest, ALeftoverTemporaryFileIsIgnoredAndRemoved) {
         store.setInt("GoldAmount", 300);
     }
     writeBytes(temp(), "half a write from a crash");
+    writeBytes(folder() / "prefs.dat.tmp-Ab12Cd", "half a write through another temporary name");
+    writeBytes(folder() / "prefs.dat.tmp-notes", "not a name the store makes");
     const PreferenceStore store(folder());
     EXPECT_EQ(store.getInt("GoldAmount"), 300);
     EXPECT_FALSE(std::filesystem::exists(temp()));
+    EXPECT_FALSE(std::filesystem::exists(folder() / "prefs.dat.tmp-Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(folder() / "prefs.dat.tmp-notes"));
     EXPECT_FALSE(logContains("damaged"));
+}
+
+// Seven small records and a long one after them, cut short inside the long one: what a reader can
+// recover is the seven.
+PrefMap sevenAndALongOne(std::size_t longLength) {
+    PrefMap values;
+    for (int k = 0; k < 7; ++k) {
+        values["a" + std::to_string(k)] = std::int32_t{100 + k};
+    }
+    values["z.long"] = std::string(longLength, 'z');
+    return values;
+}
+std::string cutInTheLongOne(std::size_t longLength) {
+    const std::string full = PrefsFile::encode(sevenAndALongOne(longLength));
+    return full.substr(0, full.size() - 10);
+}
+void expectTheSeven(const PreferenceStore& store, const char* when) {
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(store.getInt("a" + std::to_string(k), -1), 100 + k) << when;
+    }
+    EXPECT_FALSE(store.hasKey("z.long")) << when;
+}
+
+// Every inotify event on the folder's entries since the watch began: mask and name.
+std::vector<std::pair<std::uint32_t, std::string>> readEvents(int watch) {
+    std::vector<std::pair<std::uint32_t, std::string>> events;
+    alignas(inotify_event) char buffer[65536];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            events.emplace_back(e->mask, e->len > 0 ? std::string(e->name) : std::string());
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
+    return events;
+}
+
+TEST_F(PreferenceStoreTest, ADamagedFileStaysInPlaceUntilWhatWasReadReplacesIt) {
+    std::filesystem::create_directories(folder());
+    const std::string damaged = cutInTheLongOne(100);
+    writeBytes(file(), damaged);
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder().c_str(), IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE), 0);
+    {
+        PreferenceStore store(folder());
+        expectTheSeven(store, "after the damaged load");
+        ASSERT_TRUE(store.flush());
+    }
+    const auto events = readEvents(watch);
+    ::close(watch);
+
+    // prefs.dat never leaves: it is only ever replaced, by the rename of a complete file.
+    int replaced = 0;
+    for (const auto& [mask, name] : events) {
+        if (name == "prefs.dat") {
+            EXPECT_EQ(mask, static_cast<std::uint32_t>(IN_MOVED_TO))
+                << "prefs.dat was moved away or removed (event mask " << mask << ")";
+            ++replaced;
+        }
+    }
+    EXPECT_EQ(replaced, 1);
+    EXPECT_TRUE(readBytes(folder() / "prefs.dat.damaged-1") == damaged) << "no copy of the damaged file";
+    EXPECT_TRUE(onDisk().intact);
+    EXPECT_EQ(onDisk().entries.size(), 7U);
+}
+
+TEST_F(PreferenceStoreTest, AFlippedByteLosesOnlyTheRecordItHits) {
+    PrefMap values;
+    values["GoldAmount"] = std::int32_t{300};
+    values["Level"] = std::int32_t{4};
+    values["player"] = std::string("Ana");
+    values["unlockedLevel"] = std::int32_t{9};
+    values["volume"] = 0.5f;
+    std::string bytes = PrefsFile::encode(values);
+    // The last byte of "player"'s value: the records after it must still be read.
+    const std::size_t at = bytes.find("Ana") + 2;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+    std::filesystem::create_directories(folder());
+    writeBytes(file(), bytes);
+    {
+        const PreferenceStore store(folder());
+        EXPECT_EQ(store.getInt("GoldAmount"), 300);
+        EXPECT_EQ(store.getInt("Level"), 4);
+        EXPECT_FALSE(store.hasKey("player"));
+        EXPECT_EQ(store.getInt("unlockedLevel"), 9);
+        EXPECT_EQ(store.getFloat("volume"), 0.5f);
+        EXPECT_EQ(logCount("is damaged"), 1);
+        EXPECT_TRUE(logContains("loaded the 4 whole entries"));
+    }
+    EXPECT_TRUE(readBytes(folder() / "prefs.dat.damaged-1") == bytes) << "no copy of the damaged file";
+    EXPECT_TRUE(onDisk().intact);
+    EXPECT_EQ(onDisk().entries.size(), 4U);
+}
+
+TEST_F(PreferenceStoreTest, WithEveryNumberedAsideNameTakenTheEntryIsStillKept) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make; // puts the entry at prefs.dat
+        std::function<bool(const std::filesystem::path&)> isIt; // true when a path holds that entry
+    };
+    const std::string damaged = cutInTheLongOne(100);
+    const Case cases[] = {
+        {"damaged file", [&](const std::filesystem::path& at) { writeBytes(at, damaged); },
+         [&](const std::filesystem::path& at) {
+             return std::filesystem::is_regular_file(at) && readBytes(at) == damaged;
+         }},
+        {"folder",
+         [](const std::filesystem::path& at) {
+             std::filesystem::create_directories(at);
+             writeBytes(at / "save", "x");
+         },
+         [](const std::filesystem::path& at) { return readBytes(at / "save") == "x"; }},
+    };
+    setLogToConsole(false);
+    for (const auto& [name, make, isIt] : cases) {
+        const std::filesystem::path dir = m_temp.path() / name;
+        std::filesystem::create_directories(dir);
+        for (int n = 1; n <= 9999; ++n) {
+            writeBytes(dir / ("prefs.dat.damaged-" + std::to_string(n)), "older");
+        }
+        make(dir / "prefs.dat");
+        clearLogLines();
+        {
+            PreferenceStore store(dir);
+            store.setInt("GoldAmount", 300);
+            store.endFrame();
+            EXPECT_TRUE(store.flush()) << name;
+        }
+        // The entry is kept under a unique name of the same family, and nothing older is touched.
+        int kept = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            const std::string file = entry.path().filename().string();
+            if (file.starts_with("prefs.dat.damaged-") && file.size() == 24 && isIt(entry.path())) {
+                ++kept;
+                EXPECT_TRUE(logContains(entry.path().string())) << name;
+            }
+        }
+        EXPECT_EQ(kept, 1) << name;
+        EXPECT_EQ(readBytes(dir / "prefs.dat.damaged-1"), "older") << name;
+        EXPECT_EQ(readBytes(dir / "prefs.dat.damaged-9999"), "older") << name;
+        const PrefsFileContents disk = PrefsFile::decode(readBytes(dir / "prefs.dat"));
+        EXPECT_TRUE(disk.intact) << name;
+        EXPECT_EQ(PreferenceStore(dir).getInt("GoldAmount"), 300) << name;
+    }
+    setLogToConsole(true);
+}
+
+// ---- entries that are no plain file ---------------------------------------------------------------
+
+// Runs `body` in a child process and returns what it reported: empty when every check held. A child
+// that hangs is ended by its alarm and one that crashes by its signal; both are reported.
+std::string inChild(const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return "pipe failed";
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return "fork failed";
+    }
+    if (child == 0) {
+        ::close(fds[0]);
+        ::alarm(60); // only ever reached when the store hangs
+#if !defined(__SANITIZE_ADDRESS__)
+        // A store that reads what it should not must fail here, not take the machine's memory.
+        // (The sanitized build bounds allocations itself: see __asan_default_options.)
+        const rlimit memory{std::size_t{2} << 30, std::size_t{2} << 30};
+        ::setrlimit(RLIMIT_AS, &memory);
+#endif
+        setLogToConsole(false);
+        const std::string failures = body();
+        const bool sent =
+            ::write(fds[1], failures.data(), failures.size()) == static_cast<ssize_t>(failures.size());
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) {
+        report +=
+            "the child was ended by signal " + std::to_string(WTERMSIG(status)) + " (it hung or crashed)";
+    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        report += "the child exited with status " + std::to_string(WEXITSTATUS(status));
+    }
+    return report;
+}
+
+mode_t typeAt(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+TEST_F(PreferenceStoreTest, WhatIsNoRegularFileIsSetAsideUnread) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make; // puts the entry at prefs.dat
+        const char* reason;                                     // in the log line
+        mode_t keptType;                                        // what prefs.dat.damaged-1 is then
+    };
+    const std::filesystem::path elsewhere = m_temp.path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const std::uint64_t eightGb = std::uint64_t{8} << 30;
+    const Case cases[] = {
+        {"pipe", [](const std::filesystem::path& at) { ::mkfifo(at.c_str(), 0644); }, "it is a pipe",
+         S_IFIFO},
+        {"link to a device",
+         [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); },
+         "it is a device", S_IFLNK},
+        {"link to a pipe",
+         [&](const std::filesystem::path& at) {
+             ::mkfifo((elsewhere / "pipe").c_str(), 0644);
+             std::filesystem::create_symlink(elsewhere / "pipe", at);
+         },
+         "it is a pipe", S_IFLNK},
+        {"8 GB sparse file",
+         [&](const std::filesystem::path& at) {
+             const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+             EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(eightGb)), 0);
+             ::close(fd);
+         },
+         "bytes, more than the 67108864", S_IFREG},
+        {"one byte too large",
+         [](const std::filesystem::path& at) {
+             const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+             EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(PrefsFile::kMaxFileSize + 1)), 0);
+             ::close(fd);
+         },
+         "bytes, more than the 67108864", S_IFREG},
+    };
+    for (const auto& [name, make, reason, keptType] : cases) {
+        const std::filesystem::path dir = m_temp.path() / name;
+        std::filesystem::create_directories(dir);
+        make(dir / "prefs.dat");
+        const std::string failures = inChild([&dir, reason = reason]() {
+            std::string found;
+            PreferenceStore store(dir);
+            if (logCount("cannot read") != 1 || !logContains(reason) || !logContains("prefs.dat.damaged-1")) {
+                found += "no log line saying what was set aside and why; ";
+            }
+            store.setInt("GoldAmount", 300);
+            store.endFrame();
+            if (!store.flush()) {
+                found += "the first save failed; ";
+            }
+            return found;
+        });
+        EXPECT_EQ(failures, "") << name;
+        // Read only a small file: opening a pipe left in place would wait for ever.
+        if (typeAt(dir / "prefs.dat") != S_IFREG ||
+            std::filesystem::file_size(dir / "prefs.dat") > PrefsFile::kMaxFileSize) {
+            ADD_FAILURE() << name << ": prefs.dat is still what it was";
+            continue;
+        }
+        EXPECT_TRUE(PrefsFile::decode(readBytes(dir / "prefs.dat")).intact) << name;
+        EXPECT_EQ(typeAt(dir / "prefs.dat.damaged-1"), keptType) << name;
+    }
+    // What links led to is left as it was.
+    EXPECT_EQ(typeAt(elsewhere / "pipe"), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(std::filesystem::read_symlink(m_temp.path() / "link to a device" / "prefs.dat.damaged-1"),
+              "/dev/zero");
+    EXPECT_EQ(std::filesystem::file_size(m_temp.path() / "8 GB sparse file" / "prefs.dat.damaged-1"),
+              eightGb);
+}
+
+TEST_F(PreferenceStoreTest, ALinkedFileIsReadAndReplacedThroughTheLink) {
+    struct Case {
+        const char* name;
+        std::filesystem::path link;   // what prefs.dat holds
+        std::filesystem::path target; // the file it leads to
+        std::filesystem::path hop;    // a second link on the way, if any
+    };
+    const std::filesystem::path saves = m_temp.path() / "saves";
+    const Case cases[] = {
+        {"absolute link", saves / "a.dat", saves / "a.dat", {}},
+        {"relative link", "../saves/b.dat", saves / "b.dat", {}},
+        {"two links", saves / "hop", saves / "c.dat", saves / "hop"},
+    };
+    std::filesystem::create_directories(saves);
+    for (const auto& [name, link, target, hop] : cases) {
+        std::filesystem::remove_all(folder());
+        std::filesystem::create_directories(folder());
+        PrefMap before;
+        before["GoldAmount"] = std::int32_t{300};
+        writeBytes(target, PrefsFile::encode(before));
+        if (!hop.empty()) {
+            std::filesystem::create_symlink(target, hop);
+        }
+        std::filesystem::create_symlink(link, file());
+        const ino_t inode = identityOf(target).inode;
+        clearLogLines();
+        {
+            PreferenceStore store(folder());
+            EXPECT_EQ(store.getInt("GoldAmount"), 300) << name;
+            EXPECT_TRUE(logContains("is a link to " + target.string())) << name;
+            store.setInt("GoldAmount", 301);
+            store.endFrame();
+            EXPECT_TRUE(store.flush()) << name;
+        }
+        // The links stay; the file they lead to was replaced whole, by a rename beside it.
+        EXPECT_EQ(std::filesystem::read_symlink(file()), link) << name;
+        if (!hop.empty()) {
+            EXPECT_EQ(std::filesystem::read_symlink(hop), target) << name;
+        }
+        EXPECT_NE(identityOf(target).inode, inode) << name << ": written in place";
+        EXPECT_EQ(prefs_test::countFiles(saves, target.filename().string() + ".tmp"), 0) << name;
+        EXPECT_EQ(prefs_test::countFiles(folder(), "prefs.dat"), 1) << name;
+        const PrefsFileContents disk = PrefsFile::decode(readBytes(target));
+        EXPECT_TRUE(disk.intact) << name;
+        ASSERT_EQ(disk.entries.size(), 1U) << name;
+        EXPECT_TRUE(samePrefValue(disk.entries[0].second, std::int32_t{301})) << name;
+    }
+}
+
+TEST_F(PreferenceStoreTest, ADanglingLinkIsToldAndNothingIsLost) {
+    const std::filesystem::path saves = m_temp.path() / "saves";
+    std::filesystem::create_directories(saves);
+    std::filesystem::create_directories(folder());
+
+    // Its folder exists: the file is made where the link says.
+    std::filesystem::create_symlink(saves / "new.dat", file());
+    {
+        PreferenceStore store(folder());
+        EXPECT_TRUE(logContains("which does not exist yet"));
+        store.setInt("GoldAmount", 300);
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(file()), saves / "new.dat");
+    EXPECT_EQ(PreferenceStore(folder()).getInt("GoldAmount"), 300);
+
+    // Its folder does not (a drive that is not there): the link is kept aside for the player and this
+    // run's progress lives in the folder itself.
+    std::filesystem::remove(file());
+    std::filesystem::create_symlink(m_temp.path() / "unplugged" / "prefs.dat", file());
+    clearLogLines();
+    {
+        PreferenceStore store(folder());
+        EXPECT_TRUE(logContains("in a folder that does not exist"));
+        EXPECT_TRUE(logContains("prefs.dat.damaged-1"));
+        EXPECT_FALSE(store.hasKey("GoldAmount"));
+        store.setInt("GoldAmount", 5);
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(folder() / "prefs.dat.damaged-1"),
+              m_temp.path() / "unplugged" / "prefs.dat");
+    EXPECT_EQ(typeAt(file()), static_cast<mode_t>(S_IFREG));
+    EXPECT_EQ(PreferenceStore(folder()).getInt("GoldAmount"), 5);
+    EXPECT_FALSE(std::filesystem::exists(m_temp.path() / "unplugged"));
+}
+
+TEST_F(PreferenceStoreTest, SomethingAtTheTemporaryPathDoesNotStopSaving) {
+    struct Case {
+        const char* name;
+        std::function<void(PreferenceStoreTest&)> block;
+        std::function<bool(PreferenceStoreTest&)> untouched;
+    };
+    const std::filesystem::path victim = m_temp.path() / "victim";
+    const Case cases[] = {
+        {"folder",
+         [](PreferenceStoreTest& t) {
+             std::filesystem::create_directories(t.temp());
+             writeBytes(t.temp() / "keep", "mine");
+         },
+         [](PreferenceStoreTest& t) { return readBytes(t.temp() / "keep") == "mine"; }},
+        {"link to another file",
+         [&](PreferenceStoreTest& t) {
+             writeBytes(victim, "mine");
+             std::filesystem::create_symlink(victim, t.temp());
+         },
+         [&](PreferenceStoreTest& t) {
+             return readBytes(victim) == "mine" && std::filesystem::is_symlink(t.temp());
+         }},
+    };
+    for (const auto& [name, block, untouched] : cases) {
+        std::filesystem::remove_all(folder());
+        std::filesystem::create_directories(folder());
+        block(*this);
+        clearLogLines();
+        {
+            PreferenceStore store(folder());
+            for (int frame = 1; frame <= 3; ++frame) {
+                store.setInt("GoldAmount", 300 + frame);
+                store.endFrame();
+                EXPECT_TRUE(store.flush()) << name << ", frame " << frame;
+            }
+        }
+        EXPECT_EQ(logCount("is in the way"), 1) << name;
+        EXPECT_TRUE(untouched(*this)) << name;
+        EXPECT_EQ(prefs_test::countFiles(folder(), "prefs.dat.tmp-"), 0) << name;
+        EXPECT_EQ(typeAt(file()), static_cast<mode_t>(S_IFREG)) << name;
+        EXPECT_EQ(PreferenceStore(folder()).getInt("GoldAmount"), 303) << name;
+    }
 }
 
 // ---- failing writes -------------------------------------------------------------------------------
 
-class PreferenceStoreFailureTest;
-
-struct FailureCase {
-    const char* name;
-    bool onTmpfs;       // the folder is a small tmpfs mounted by the test (skipped where mounting fails)
-    bool oldFileStays;  // the case leaves the old file in place to be checked
-    bool tempIsBlocker; // the temporary file's path is taken by the breakage itself
-    std::function<bool(PreferenceStoreFailureTest&)> breakIt;
-    std::function<void(PreferenceStoreFailureTest&)> repair;
-};
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const FailureCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class PreferenceStoreFailureTest : public PreferenceStoreTest,
-                                   public ::testing::WithParamInterface<FailureCase> {
+// A store folder that can be a small tmpfs of its own, to fill it or make it read-only.
+class PreferenceStoreTmpfsTest : public PreferenceStoreTest {
 public:
     bool mountTmpfs() {
         std::filesystem::create_directories(folder());
@@ -469,6 +862,13 @@ public:
         ::close(fd);
         return full;
     }
+    // Frees `bytes` of the filler again.
+    bool unfill(std::size_t bytes) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(folder() / "filler", ec);
+        return !ec && size >= bytes &&
+               ::truncate((folder() / "filler").c_str(), static_cast<off_t>(size - bytes)) == 0;
+    }
 
 protected:
     void TearDown() override {
@@ -479,22 +879,43 @@ protected:
     bool m_mounted = false;
 };
 
+class PreferenceStoreFailureTest;
+
+struct FailureCase {
+    const char* name;
+    bool onTmpfs;      // the folder is a small tmpfs mounted by the test (skipped where mounting fails)
+    bool oldFileStays; // the case leaves the old file in place to be checked
+    std::function<bool(PreferenceStoreFailureTest&)> breakIt;
+    std::function<void(PreferenceStoreFailureTest&)> repair;
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PreferenceStoreFailureTest : public PreferenceStoreTmpfsTest,
+                                   public ::testing::WithParamInterface<FailureCase> {};
+
 const FailureCase kFailures[] = {
-    {"TemporaryPathTaken", false, true, true,
+    // A folder put at the temporary path no longer stops saving (another name is used), but one
+    // put where prefs.dat was cannot be renamed over.
+    {"FileReplacedByAFolder", false, false,
      [](PreferenceStoreFailureTest& t) {
-         return std::filesystem::create_directories(t.temp() / "in-the-way");
+         std::filesystem::remove(t.file());
+         return std::filesystem::create_directories(t.file() / "in-the-way");
      },
-     [](PreferenceStoreFailureTest& t) { std::filesystem::remove_all(t.temp()); }},
-    {"FolderReplacedByAFile", false, false, false,
+     [](PreferenceStoreFailureTest& t) { std::filesystem::remove_all(t.file()); }},
+    {"FolderReplacedByAFile", false, false,
      [](PreferenceStoreFailureTest& t) {
          std::filesystem::remove_all(t.folder());
          writeBytes(t.folder(), "a file where the folder was");
          return std::filesystem::is_regular_file(t.folder());
      },
      [](PreferenceStoreFailureTest& t) { std::filesystem::remove(t.folder()); }},
-    {"ReadOnlyFileSystem", true, true, false, [](PreferenceStoreFailureTest& t) { return t.remount(true); },
+    {"ReadOnlyFileSystem", true, true, [](PreferenceStoreFailureTest& t) { return t.remount(true); },
      [](PreferenceStoreFailureTest& t) { ASSERT_TRUE(t.remount(false)); }},
-    {"FullFileSystem", true, true, false, [](PreferenceStoreFailureTest& t) { return t.fill(); },
+    {"FullFileSystem", true, true, [](PreferenceStoreFailureTest& t) { return t.fill(); },
      [](PreferenceStoreFailureTest& t) { std::filesystem::remove(t.folder() / "filler"); }},
 };
 
@@ -523,9 +944,7 @@ TEST_P(PreferenceStoreFailureTest, KeepsChangesAndTheOldFileUntilWritingWorksAga
         if (c.oldFileStays) {
             EXPECT_EQ(readBytes(file()), before);
         }
-        if (!c.tempIsBlocker) {
-            EXPECT_FALSE(std::filesystem::exists(temp()));
-        }
+        EXPECT_FALSE(std::filesystem::exists(temp()));
         EXPECT_EQ(store.getInt("GoldAmount"), 305);
 
         c.repair(*this);
@@ -544,6 +963,50 @@ TEST_P(PreferenceStoreFailureTest, KeepsChangesAndTheOldFileUntilWritingWorksAga
 INSTANTIATE_TEST_SUITE_P(Breakages, PreferenceStoreFailureTest, ::testing::ValuesIn(kFailures),
                          [](const ::testing::TestParamInfo<FailureCase>& p) { return p.param.name; });
 
+TEST_F(PreferenceStoreTmpfsTest, ADamagedFileIsNeverReplacedBeforeACopyOfItFits) {
+    if (!mountTmpfs()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    }
+    // A third of the file system: the copy needs as much again.
+    const std::string damaged = cutInTheLongOne(20000);
+    writeBytes(file(), damaged);
+    ASSERT_TRUE(fill());
+
+    // A full disk: no copy, so no rewrite, and the damaged file with its seven records stays.
+    {
+        PreferenceStore store(folder());
+        expectTheSeven(store, "full disk");
+        EXPECT_TRUE(logContains("could not keep a copy"));
+        EXPECT_FALSE(store.flush());
+    }
+    EXPECT_TRUE(readBytes(file()) == damaged) << "the damaged file was replaced";
+    clearLogLines();
+
+    // Room for the small rewritten file but not for the copy: still nothing replaces it, not even
+    // an ordinary save of a new value.
+    ASSERT_TRUE(unfill(8192));
+    {
+        PreferenceStore store(folder());
+        expectTheSeven(store, "a little room");
+        store.setInt("GoldAmount", 999);
+        store.endFrame();
+        EXPECT_FALSE(store.flush());
+        EXPECT_TRUE(readBytes(file()) == damaged) << "the damaged file was replaced";
+        EXPECT_EQ(prefs_test::countFiles(folder(), "prefs.dat.damaged"), 0) << "a partial copy was left";
+
+        // Room for both: the copy is kept, then the rewrite lands, and the new value with it.
+        std::filesystem::remove(folder() / "filler");
+        EXPECT_TRUE(store.flush());
+        EXPECT_TRUE(logContains("kept a copy of the damaged"));
+    }
+    EXPECT_TRUE(readBytes(folder() / "prefs.dat.damaged-1") == damaged) << "no copy of the damaged file";
+    clearLogLines();
+    const PreferenceStore store(folder());
+    expectTheSeven(store, "after the disk had room again");
+    EXPECT_EQ(store.getInt("GoldAmount"), 999);
+    EXPECT_FALSE(logContains("damaged"));
+}
+
 TEST_F(PreferenceStoreTest, AFailedWriteIsRetriedFromEndFrameAlone) {
     PreferenceStore store(folder());
     store.setRetryInterval(std::chrono::milliseconds(0)); // retry on every frame after a failure
@@ -551,7 +1014,8 @@ TEST_F(PreferenceStoreTest, AFailedWriteIsRetriedFromEndFrameAlone) {
     store.endFrame();
     ASSERT_TRUE(store.flush());
     const std::uint64_t writes = store.writesCompleted();
-    std::filesystem::create_directories(temp() / "in-the-way");
+    std::filesystem::remove(file());
+    std::filesystem::create_directories(file() / "in-the-way");
 
     for (int frame = 1; frame <= 20; ++frame) {
         store.setInt("GoldAmount", 300 + frame);
@@ -560,7 +1024,7 @@ TEST_F(PreferenceStoreTest, AFailedWriteIsRetriedFromEndFrameAlone) {
     EXPECT_FALSE(store.flush());
     EXPECT_EQ(logCount("could not save"), 1) << "a failing disk must not flood the log";
 
-    std::filesystem::remove_all(temp());
+    std::filesystem::remove_all(file());
     // No flush from here on: frames without changes must bring the retry about by themselves.
     // The writer is a real thread, so wait for it, bounded in count and time.
     for (int frame = 0; frame < 5000 && store.writesCompleted() == writes; ++frame) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <limits>
@@ -49,6 +50,35 @@ void expectPrefixOf(const Entries& got, const PrefMap& want) {
     }
 }
 
+// Asserts `got` holds entries of `want` in key order, each value bit-identical: none invented,
+// repeated or out of order, though damage may have dropped some.
+void expectSubsetOf(const Entries& got, const PrefMap& want) {
+    auto it = want.begin();
+    for (const auto& [key, value] : got) {
+        while (it != want.end() && it->first != key) {
+            ++it;
+        }
+        ASSERT_NE(it, want.end()) << "key '" << key << "' was invented, repeated or out of order";
+        EXPECT_TRUE(samePrefValue(value, it->second)) << "value of key '" << key << "' changed";
+        ++it;
+    }
+}
+
+// Where each record of encode(values) begins and ends, measured independently of the reader: the
+// file of the first k entries ends where record k ends.
+std::vector<std::pair<std::size_t, std::size_t>> recordSpans(const PrefMap& values) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    PrefMap head;
+    std::size_t begin = PrefsFile::kHeaderSize;
+    for (const auto& [key, value] : values) {
+        head.emplace(key, value);
+        const std::size_t end = PrefsFile::encode(head).size();
+        spans.emplace_back(begin, end);
+        begin = end;
+    }
+    return spans;
+}
+
 TEST(PrefsFileTest, RoundTripKeepsEveryValueBitExact) {
     const PrefMap values = trickyValues();
     const PrefsFileContents read = PrefsFile::decode(PrefsFile::encode(values));
@@ -84,30 +114,53 @@ TEST(PrefsFileTest, EveryTruncationKeepsExactlyTheWholeRecords) {
     }
 }
 
-TEST(PrefsFileTest, EverySingleBitFlipIsDetected) {
+TEST(PrefsFileTest, EverySingleBitFlipIsDetectedAndLosesOnlyItsRecord) {
     PrefMap values;
     values["GoldAmount"] = std::int32_t{300};
-    values["volume"] = 0.75f;
+    values["mode"] = std::int32_t{1};
     values["player"] = std::string("Ana");
+    values["unlockedLevel"] = std::int32_t{7};
+    values["volume"] = 0.75f;
     const std::string file = PrefsFile::encode(values);
+    const auto spans = recordSpans(values);
     for (std::size_t byte = 0; byte < file.size(); ++byte) {
+        // A flip in the magic makes a foreign file; in the rest of the header every record is
+        // still read; in a record, that record alone is lost and the ones after it are found again.
+        Entries expected;
+        if (byte >= 8) {
+            std::size_t index = 0;
+            for (const auto& [key, value] : values) {
+                if (byte < spans[index].first || byte >= spans[index].second) {
+                    expected.emplace_back(key, value);
+                }
+                ++index;
+            }
+        }
         for (int bit = 0; bit < 8; ++bit) {
             std::string damaged = file;
             damaged[byte] = static_cast<char>(damaged[byte] ^ (1 << bit));
             const PrefsFileContents read = PrefsFile::decode(damaged);
             EXPECT_FALSE(read.intact) << "flip at byte " << byte << " bit " << bit;
-            expectPrefixOf(read.entries, values);
+            ASSERT_EQ(read.entries.size(), expected.size()) << "flip at byte " << byte << " bit " << bit;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_EQ(read.entries[i].first, expected[i].first) << "flip at byte " << byte;
+                EXPECT_TRUE(samePrefValue(read.entries[i].second, expected[i].second))
+                    << "flip at byte " << byte;
+            }
         }
     }
 }
 
-TEST(PrefsFileTest, GarbageNeverYieldsInventedRecords) {
+TEST(PrefsFileTest, GarbageNeverYieldsInventedRecordsAndLosesNoneOutsideIt) {
     const PrefMap values = trickyValues();
     const std::string file = PrefsFile::encode(values);
+    const auto spans = recordSpans(values);
     std::mt19937 rng(20240601);
     for (int round = 0; round < 3000; ++round) {
         std::string bytes;
         const int shape = round % 3;
+        std::size_t noiseBegin = 0;
+        std::size_t noiseEnd = 0;
         if (shape == 0) {
             // Pure noise of any small length.
             bytes.resize(rng() % 400);
@@ -122,6 +175,8 @@ TEST(PrefsFileTest, GarbageNeverYieldsInventedRecords) {
             for (std::size_t i = at; i < std::min(bytes.size(), at + span); ++i) {
                 bytes[i] = static_cast<char>(rng());
             }
+            noiseBegin = at;
+            noiseEnd = at + span;
             if (shape == 2) {
                 bytes.resize(rng() % bytes.size());
             }
@@ -129,7 +184,20 @@ TEST(PrefsFileTest, GarbageNeverYieldsInventedRecords) {
         const PrefsFileContents read = PrefsFile::decode(bytes);
         if (shape != 0 && bytes != file) {
             EXPECT_FALSE(read.intact) << "round " << round;
-            expectPrefixOf(read.entries, values);
+            expectSubsetOf(read.entries, values);
+            if (noiseBegin < 8) {
+                continue; // a damaged magic makes it a foreign file
+            }
+            // Every record untouched by the noise and not cut off is read, however much went before.
+            std::size_t index = 0;
+            for (const auto& [key, value] : values) {
+                const auto [begin, end] = spans[index++];
+                const bool whole = end <= bytes.size() && (end <= noiseBegin || begin >= noiseEnd);
+                const bool found = std::any_of(read.entries.begin(), read.entries.end(),
+                                               [&key = key](const auto& e) { return e.first == key; });
+                EXPECT_TRUE(!whole || found)
+                    << "round " << round << ": lost the whole record '" << key << "'";
+            }
         }
     }
 }

@@ -41,6 +41,20 @@ TEST_F(UiBuilderTest, ButtonCarriesItsLookAndLabelOnOneRect) {
     EXPECT_EQ(icon->gameObject().childCount(), 0u);
 }
 
+TEST_F(UiBuilderTest, ALabelIsFoundWhetherItsScreenIsShownOrHidden) {
+    Canvas* canvas = makeCanvas(world(), "Menu");
+    GameObject* screen = makeUiObject(world(), canvas, "Shop");
+    Button* shown = makeButton(world(), screen, "Back", {0, 0, 100, 50}, "BACK", kWhite);
+    screen->setActive(false);
+    Button* hidden = makeButton(world(), screen, "Next", {0, 60, 100, 50}, "NEXT", kWhite);
+    for (Button* b : {shown, hidden}) {
+        SCOPED_TRACE(b->gameObject().name());
+        Text* label = labelOf(b);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(&label->gameObject(), b->gameObject().child(0));
+    }
+}
+
 TEST_F(UiBuilderTest, BuiltControlsStartConsistentOutsideAndInsideAConstructionScope) {
     Canvas* canvas = makeCanvas(world(), "Settings");
     Toggle* off = makeToggle(world(), canvas, "Music", {0, 0, 60, 60}, false);

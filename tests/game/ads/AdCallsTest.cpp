@@ -98,6 +98,40 @@ TEST_F(AdCallsTest, StartUpOnEachDeviceClass) {
     }
 }
 
+TEST_F(AdCallsTest, BeforeThePlayerConsentsNoNetworkIsStartedOrAskedAnything) {
+    engine::Preferences::deleteKey("PolicyAgreed"); // a first run: the consent panel is up
+    addNetworkBComponents();
+    AdCalls* m = makeManager([](AdCalls& a) { a.TwoBanners = true; });
+    tw.advance(5.0f);
+    // What the screens might ask for meanwhile is held too.
+    m->RequestBanner1();
+    m->Korva_Tessen();
+    m->Tessen_Korva();
+    m->RewardVideo("CASH 1000");
+    tw.step(2);
+    EXPECT_TRUE(m->waitingForConsent());
+    EXPECT_EQ(fake.initCalls(AdNetwork::A), 0);
+    EXPECT_EQ(fake.initCalls(AdNetwork::B), 0);
+    for (AdKind k : {AdKind::AInterstitial, AdKind::ARewarded, AdKind::ABanner, AdKind::BInterstitial,
+                     AdKind::BRewarded}) {
+        EXPECT_TRUE(fake.loads(k).empty()) << engine::adKindName(k);
+    }
+    EXPECT_EQ(fake.metaData("gdpr"), nullptr);
+    EXPECT_FALSE(fake.showingFullScreen());
+    EXPECT_EQ(engine::Preferences::getInt("coins"), 0) << "no ad, no reward";
+
+    // The player accepts: from the next frame the networks start and the usual loads go out.
+    engine::Preferences::setInt("PolicyAgreed", 1);
+    tw.step(3);
+    tw.advance(3.1f);
+    EXPECT_FALSE(m->waitingForConsent());
+    EXPECT_EQ(fake.initCalls(AdNetwork::A), 1);
+    EXPECT_EQ(fake.initCalls(AdNetwork::B), 1);
+    EXPECT_EQ(loads(AdKind::AInterstitial, "korva-interstitial"), 1);
+    EXPECT_EQ(loads(AdKind::ARewarded, "korva-rewarded"), 1);
+    EXPECT_EQ(fake.loads(AdKind::ABanner), (std::vector<std::string>{"korva-banner-1", "korva-banner-2"}));
+}
+
 TEST_F(AdCallsTest, TestAdsUseTheNetworksTestUnitsAndTestMode) {
     AdCalls* m = makeManager([](AdCalls& a) { a.TestAds = true; a.TwoBanners = true; });
     tw.advance(3.1f);
@@ -166,6 +200,7 @@ TEST(AdCallsOperations, InterstitialOperationsBySize) {
         SCOPED_TRACE(std::string(names[c.op]) + (c.device == D::Small ? " small" : " large") +
                      (c.aLoaded ? " A loaded" : " A not loaded") + (c.bInitialised ? " B ready" : ""));
         testing_support::TestWorld fresh; // a clean world, device and store per case
+        engine::Preferences::setInt("PolicyAgreed", 1); // a launch after the player's consent
         FakeAdNetworks net;
         engine::AdNetworks::setCurrent(&net, &net);
         fresh->addSystem(std::make_unique<engine::AdsSystem>());
@@ -290,6 +325,7 @@ TEST(AdCallsOperations, RewardVideoOnEveryBranch) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::TestWorld fresh;
+        engine::Preferences::setInt("PolicyAgreed", 1); // a launch after the player's consent
         FakeAdNetworks net;
         engine::AdNetworks::setCurrent(&net, &net);
         fresh->addSystem(std::make_unique<engine::AdsSystem>());

@@ -66,6 +66,59 @@ TEST_F(AdComponentsTest, TheNetworkBInterstitialShowsItselfOnceLoaded) {
     EXPECT_EQ(ad->_adUnitId, "Interstitial_iOS");
 }
 
+TEST_F(AdComponentsTest, ANetworkBInterstitialThatLoadsLateIsKeptForTheNextBreakNotShownLate) {
+    struct Case {
+        const char* name;
+        float loadSeconds; // real time the network takes to answer
+        bool sceneGone;    // the scene that asked is unloaded meanwhile
+        int shownOnLoad;   // interstitials on screen when the load answers
+    };
+    for (const Case c :
+         {Case{"quick", 0.3f, false, 1}, Case{"late", 1.5f, false, 0}, Case{"scene gone", 0.3f, true, 0}}) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestWorld fresh;
+        engine::FakeAdNetworks net;
+        engine::AdNetworks::setCurrent(&net, &net);
+        struct Restore {
+            engine::FakeAdNetworks& back;
+            ~Restore() { engine::AdNetworks::setCurrent(&back, &back); }
+        } restore{fake};
+        fresh->addSystem(std::make_unique<engine::AdsSystem>());
+        fresh->setBuildList({{"Menu", [](engine::SceneBuild&) {}}, {"Next", [](engine::SceneBuild&) {}}});
+        fresh->loadScene("Menu");
+        fresh.step();
+        net.initialize("game", false, {});
+        net.setLoadAnswer(AdNetwork::B, engine::FakeAdNetworks::Answer::Hold);
+        fresh.step();
+        game::InterstitialAdExample* ad = nullptr;
+        fresh.build([&] { ad = fresh.make("Interstitial")->addComponent<game::InterstitialAdExample>(); });
+        const engine::Ref<game::InterstitialAdExample> alive(ad);
+        ad->LoadAd();
+        ad->LoadAd(); // asked twice while loading: one load serves both
+        EXPECT_EQ(net.loads(AdKind::BInterstitial).size(), 1u);
+        if (c.sceneGone) {
+            fresh->loadScene("Next");
+        }
+        fresh.advance(c.loadSeconds);
+        net.answerLoads(AdNetwork::B, true);
+        fresh.step(2);
+        EXPECT_EQ(net.shownCount(AdKind::BInterstitial), c.shownOnLoad);
+        if (!alive) {
+            continue;
+        }
+        if (c.shownOnLoad == 0) {
+            // The next break shows the ad kept from the late load at once, without loading again.
+            EXPECT_TRUE(ad->loaded);
+            ad->LoadAd();
+            fresh.step();
+            EXPECT_EQ(net.shownCount(AdKind::BInterstitial), 1);
+            EXPECT_EQ(net.loads(AdKind::BInterstitial).size(), 1u);
+        }
+        net.closeShowing();
+        fresh.step();
+    }
+}
+
 TEST_F(AdComponentsTest, TheRewardedButtonPaysOnlyForItsOwnCompletedPlacement) {
     game::AdCalls* manager = makeManager();
     game::RewardedAdsButton* button = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/ads/AdsSystem.h"
 #include "engine/ads/FakeAdNetworks.h"
 #include "engine/core/World.h"
+#include "engine/prefs/Preferences.h"
 #include "game/ads/AdCalls.h"
 #include "support/TestWorld.h"
 
@@ -28,6 +29,8 @@ protected:
         engine::AdNetworks::setCurrent(&fake, &fake);
         tw->addSystem(std::make_unique<engine::AdsSystem>());
         setDevice(DeviceClass::Large);
+        // A launch after the player accepted the privacy policy: the manager starts its networks.
+        engine::Preferences::setInt("PolicyAgreed", 1);
     }
     ~AdsTestFixture() override { engine::AdNetworks::setCurrent(nullptr, nullptr); }
 

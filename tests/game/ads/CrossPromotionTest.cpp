@@ -17,8 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -268,6 +270,18 @@ TEST_F(CrossPromotionTest, ThePromotionWindowIsAlwaysTheFirst) {
     engine::clearLogLines();
     promo->CallCrossPromoAd();
     EXPECT_TRUE(engine::logContains("no promotion window"));
+}
+
+TEST_F(CrossPromotionTest, ASettingsPathThatIsNotAFileGivesNoEntriesWithALogLine) {
+    std::filesystem::create_directories(tw.dataDir() / "crosspromo.conf");
+    ASSERT_EQ(::mkfifo((tw.dataDir() / "pipe.conf").c_str(), 0600), 0);
+    for (const char* name : {"crosspromo.conf", "pipe.conf"}) {
+        SCOPED_TRACE(name);
+        engine::clearLogLines();
+        const auto settings = game::CrossPromoSettings::load(tw.dataDir() / name); // the pipe must not block
+        EXPECT_TRUE(settings.links.empty());
+        EXPECT_TRUE(engine::logContains("is not a file; no entries"));
+    }
 }
 
 TEST_F(CrossPromotionTest, SettingsFileAddressesAndTheShippedDefaultsWorkOffline) {

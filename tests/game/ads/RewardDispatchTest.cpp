@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace game {
 
 // Stand-ins for the screens of later parts of the game: each records the steps the dispatch calls.
@@ -205,6 +207,21 @@ TEST_F(RewardDispatchTest, AScreenThatIsGoneGetsNothingAndTheOthersStillWork) {
     EXPECT_EQ(calls(), std::vector<std::string>{"stunt.continue"});
     manager->RewardVideo("CASH 2500");
     EXPECT_EQ(coins(), 2500);
+}
+
+TEST_F(RewardDispatchTest, ACashRewardIntoANearlyFullWalletFillsItAndStops) {
+    // A long-time player's wallet near the top of what it can hold: a paid reward fills it, never
+    // wraps it round to a debt.
+    for (const char* reward : {"CASH 1000", "CASH 100000"}) {
+        SCOPED_TRACE(reward);
+        engine::Preferences::setInt("coins", std::numeric_limits<int>::max() - 10);
+        cashUpdates = 0;
+        manager->RewardVideo(reward);
+        EXPECT_EQ(coins(), std::numeric_limits<int>::max());
+        EXPECT_EQ(cashUpdates, 1);
+        manager->RewardVideo(reward);
+        EXPECT_EQ(coins(), std::numeric_limits<int>::max()) << "a full wallet stays full";
+    }
 }
 
 TEST_F(RewardDispatchTest, TheLastScreenCreatedIsTheOneThatAsked) {

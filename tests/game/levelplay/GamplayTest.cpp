@@ -6,6 +6,8 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <limits>
+
 using engine::GameObject;
 using engine::Preferences;
 using engine::Vec3;
@@ -206,7 +208,8 @@ TEST(Gamplay, CompletionUnlocksAndPaysOnlyForTheHighestOpenLevel) {
         EXPECT_EQ(Preferences::getInt(keys::unlockedStuntLevel), c.unlockedAfter);
         EXPECT_EQ(Preferences::getInt(keys::GoldAmount), c.gold);
         EXPECT_EQ(!level.shown("hide_Volumeon") && !level.shown("hide_Volumeoff"), c.soundButtonsHidden);
-        EXPECT_TRUE(level.shown("double_cash_btn"));
+        // The doubled-cash ad is offered only when there is a bonus to double.
+        EXPECT_EQ(level.shown("double_cash_btn"), c.gold > 0);
         EXPECT_FLOAT_EQ(w->timeScale(), 0.5f);
     }
 }
@@ -269,6 +272,35 @@ TEST(Gamplay, DoubledCashPaysTheBonusOnceAndOnlyWhenItWasPaid) {
     }
 }
 
+TEST(Gamplay, ACompletionThatPaysNothingNewOffersNoDoubledCash) {
+    TestWorld w;
+    Preferences::setInt(keys::stuntLevels, 0);
+    Level level(w);
+    level.build();
+    w.step();
+    level.game->Level_Completed();
+    ASSERT_TRUE(level.shown("double_cash_btn"));
+    level.game->rewardDoubleCash();
+    EXPECT_FALSE(level.shown("double_cash_btn"));
+    // The finish trigger fires again: the bonus is already doubled, so no ad is offered again.
+    level.game->Level_Completed();
+    EXPECT_FALSE(level.shown("double_cash_btn"));
+    EXPECT_EQ(Preferences::getInt(keys::GoldAmount), 600);
+}
+
+TEST(Gamplay, TheBonusAndItsDoubleIntoAFullWalletLeaveItFull) {
+    TestWorld w;
+    Preferences::setInt(keys::stuntLevels, 0);
+    Preferences::setInt(keys::GoldAmount, std::numeric_limits<int>::max() - 100);
+    Level level(w);
+    level.build();
+    w.step();
+    level.game->Level_Completed();
+    EXPECT_EQ(Preferences::getInt(keys::GoldAmount), std::numeric_limits<int>::max());
+    level.game->rewardDoubleCash();
+    EXPECT_EQ(Preferences::getInt(keys::GoldAmount), std::numeric_limits<int>::max());
+}
+
 TEST(Gamplay, ButtonsHandOverToTheLoadingScreen) {
     TestWorld w;
     w->setBuildList({{"LoadingScene", [](engine::SceneBuild&) {}}});
@@ -299,7 +331,7 @@ TEST(Gamplay, PauseSteeringBrakeAndSound) {
     level.game->Pause();
     EXPECT_TRUE(level.shown("pause"));
     EXPECT_FALSE(level.shown("timeres_"));
-    EXPECT_FLOAT_EQ(w->timeScale(), 1.0f); // opening the pause panel does not stop time
+    EXPECT_FLOAT_EQ(w->timeScale(), 0.0f); // the pause panel stops time
     EXPECT_EQ(level_test::interstitialsAsked(), 1);
     struct Case {
         void (game::Gamplay::*op)();
@@ -313,6 +345,7 @@ TEST(Gamplay, PauseSteeringBrakeAndSound) {
         EXPECT_EQ(engine::VehicleSettings::mobileControlMode(), mode);
         EXPECT_FALSE(level.shown("pause"));
         EXPECT_TRUE(level.shown("timeres_"));
+        EXPECT_FLOAT_EQ(w->timeScale(), 1.0f);
     }
     engine::Rigidbody* body = level.cars[0]->getComponent<engine::Rigidbody>();
     level.game->ApplyBrake();
@@ -324,6 +357,86 @@ TEST(Gamplay, PauseSteeringBrakeAndSound) {
     EXPECT_TRUE(engine::AudioListener::pause());
     level.game->Voulme();
     EXPECT_FALSE(engine::AudioListener::pause());
+}
+
+TEST(Gamplay, PauseStopsTimeAndTheCarsSoundAndResumeGivesBackWhatWasThere) {
+    // How the run stood when the player paused: driving, slowed by a finish, frozen on a speed
+    // camera's photo.
+    for (float before : {1.0f, 0.5f, 0.0f}) {
+        SCOPED_TRACE("time scale before the pause " + std::to_string(before));
+        TestWorld w;
+        Level level(w);
+        level.build();
+        GameObject* sounds = nullptr;
+        w.build([&] { sounds = w.make("All Audio Sources", level.cars[0]); });
+        w.step();
+        w->setTimeScale(before);
+        level.game->Pause();
+        EXPECT_TRUE(level.shown("pause"));
+        EXPECT_FLOAT_EQ(w->timeScale(), 0.0f);
+        EXPECT_FALSE(sounds->activeInHierarchy());
+        // A second press while the panel is up (the key under it) is still the same pause.
+        level.game->Pause();
+        w.step(10);
+        level.game->ResumeGame();
+        EXPECT_FALSE(level.shown("pause"));
+        EXPECT_TRUE(level.shown("timeres_"));
+        EXPECT_FLOAT_EQ(w->timeScale(), before);
+        EXPECT_TRUE(sounds->activeInHierarchy());
+        // A car whose sound was already off stays silent after the pause.
+        sounds->setActive(false);
+        level.game->Pause();
+        level.game->ResumeGame();
+        EXPECT_FALSE(sounds->activeInHierarchy());
+        EXPECT_FLOAT_EQ(w->timeScale(), before);
+    }
+}
+
+TEST(Gamplay, LeavingFromThePausePanelLeavesTimeRunning) {
+    struct Case {
+        void (game::Gamplay::*leave)();
+        const char* target;
+    };
+    for (auto [leave, target] :
+         {Case{&game::Gamplay::menu, "MainMenu"}, {&game::Gamplay::Restart, "Gameplay"}}) {
+        SCOPED_TRACE(target);
+        TestWorld w;
+        w->setBuildList({{"LoadingScene", [](engine::SceneBuild&) {}}});
+        Level level(w);
+        level.build();
+        w.step();
+        level.game->Pause();
+        (level.game->*leave)();
+        EXPECT_EQ(game::LoadScene::SceneName, target);
+        EXPECT_FLOAT_EQ(w->timeScale(), 1.0f);
+    }
+}
+
+TEST(Gamplay, ThePursuitsFirstReinforcementComesNearWhereThePlayerStarts) {
+    // The scene's own car (car 0) waits on the stunt start until set-up places the chosen car:
+    // the reinforcement is picked from where the player drives off, whichever car was chosen.
+    for (int chosen : {0, 1}) {
+        SCOPED_TRACE("car " + std::to_string(chosen));
+        TestWorld w;
+        engine::PrefabRegistry::add(
+            {"TestPolice", [](engine::World& world) { return world.createObject("Police"); }});
+        Preferences::setInt(keys::mode, 2);
+        Preferences::setInt(keys::selectedCar, chosen);
+        Level level(w);
+        level.build();
+        const Vec3 start = level.carPos->transform().position();
+        for (Vec3 at :
+             {start + Vec3(0, 0, 40), level.stuntStarts[0]->transform().position() + Vec3(0, 0, 40)}) {
+            GameObject* p = w.make("PolicePoint");
+            p->transform().setPosition(at);
+            level.game->PolicePositions.push_back(p);
+        }
+        level.game->policeCarPrefab = "TestPolice";
+        w.step();
+        ASSERT_TRUE(level.game->SpawnedCar);
+        EXPECT_TRUE(near(level.cars[size_t(chosen)]->transform().position(), start));
+        EXPECT_TRUE(near(level.game->SpawnedCar->transform().position(), start + Vec3(0, 0, 40)));
+    }
 }
 
 TEST(Gamplay, ReinforcementsComeFromTheNearestPointFarEnoughAway) {

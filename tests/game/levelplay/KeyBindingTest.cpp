@@ -100,3 +100,35 @@ TEST(StartCountdown, CountsWholeSecondsThenSaysGo) {
     display->setActive(true);
     EXPECT_EQ(text->text, "3");
 }
+
+TEST(KeyBinding, AKeyPassesOverAButtonThatAPanelCovers) {
+    TestWorld w;
+    engine::Button* under = nullptr;
+    GameObject* shade = nullptr;
+    int pressed = 0;
+    w.build([&] {
+        engine::Canvas* panels = engine::makeCanvas(w.world(), "Panels", 20);
+        under = engine::makeButton(w.world(), panels, "Continue", {800, 300, 300, 76}, "CONTINUE",
+                                   engine::kWhite);
+        // A panel drawn above it, its full-screen shade stopping pointers.
+        engine::Canvas* top = engine::makeCanvas(w.world(), "Pause", 21);
+        shade = &engine::makePanel(w.world(), top, "Shade", engine::Canvas::referenceRect(), {0, 0, 0, 0.5f})
+                     ->gameObject();
+        auto* binding = w.make("Keys")->addComponent<game::KeyBinding>();
+        binding->key = "Return";
+        binding->buttons = {under};
+    });
+    under->onClick.addListener([&] { ++pressed; });
+    w.step();
+    auto tap = [&] {
+        engine::Input::current().pressKey("Return");
+        w.step();
+        engine::Input::current().releaseKey("Return");
+        w.step();
+    };
+    tap();
+    EXPECT_EQ(pressed, 0);
+    shade->setActive(false);
+    tap();
+    EXPECT_EQ(pressed, 1);
+}

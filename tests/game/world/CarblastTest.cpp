@@ -3,6 +3,8 @@
 #include "engine/audio/ClipSynth.h"
 #include "tests/game/levelplay/LevelFixture.h"
 
+#include <limits>
+
 using engine::GameObject;
 using engine::Preferences;
 using testing_support::TestWorld;
@@ -137,4 +139,16 @@ TEST(Carblast, AScoreBelowTheBestLeavesTheBest) {
     ASSERT_TRUE(run.bomb->exploded);
     EXPECT_EQ(Preferences::getInt(keys::highscore), 90);
     EXPECT_EQ(Preferences::getInt(keys::GoldAmount), 10 * int(run.bomb->score));
+}
+
+TEST(Carblast, ABankedScoreIntoAFullWalletLeavesItFull) {
+    TestWorld w;
+    Preferences::setInt(keys::GoldAmount, std::numeric_limits<int>::max() - 20);
+    BombRun run(w);
+    run.drive(w, 72.0f, 2.0f);
+    // A score whose ten-fold pay is more than an int holds.
+    run.bomb->score = 3.0e8f;
+    run.drive(w, 2.0f, 0.05f);
+    ASSERT_TRUE(run.bomb->exploded);
+    EXPECT_EQ(Preferences::getInt(keys::GoldAmount), std::numeric_limits<int>::max());
 }

@@ -2,6 +2,8 @@
 #include "game/world/PoliceStars.h"
 #include "tests/game/levelplay/LevelFixture.h"
 
+#include <limits>
+
 using engine::GameObject;
 using engine::Preferences;
 using level_test::Level;
@@ -189,4 +191,16 @@ TEST(PoliceStars, AWreckedCarLeavesThePoliceInPlayAfterTheCountIsTaken) {
     // Four in play when the star was lit: no reinforcements, and the wreck left the list.
     EXPECT_EQ(reinforcements(w), before);
     EXPECT_EQ(p.stars->activecars.size(), 3u);
+}
+
+TEST(HealthBar, AWreckPaidIntoAFullWalletLeavesItFull) {
+    TestWorld w;
+    Pursuit p(w);
+    Preferences::setInt(keys::Cash, std::numeric_limits<int>::max() - 20);
+    auto a = p.police(w, "PoliceA", engine::Material::create("Police Lights", {0, 0, 1, 1}));
+    for (int i = 0; i < 10; ++i) {
+        p.ram(w, a.car, p.player);
+    }
+    ASSERT_TRUE(a.health->dead);
+    EXPECT_EQ(Preferences::getInt(keys::Cash), std::numeric_limits<int>::max());
 }

@@ -1,6 +1,8 @@
 #include "game/world/Health_freemode.h"
 #include "tests/game/levelplay/LevelFixture.h"
 
+#include <limits>
+
 using engine::GameObject;
 using engine::Preferences;
 using testing_support::TestWorld;
@@ -61,4 +63,29 @@ TEST(Health_freemode, TheFifthRamBustsTheThiefOnceAndEndsTheMission) {
     EXPECT_EQ(Preferences::getInt(keys::GoldAmount), 1000);
     w.advance(0.55f);
     EXPECT_EQ(w->find("Thief"), nullptr);
+}
+
+TEST(Health_freemode, ABustPaidIntoAFullWalletLeavesItFull) {
+    TestWorld w;
+    Preferences::setInt(keys::mode, 1);
+    Preferences::setInt(keys::GoldAmount, std::numeric_limits<int>::max() - 20);
+    level_test::Level level(w);
+    level.build();
+    game::Health_freemode* thief = nullptr;
+    w.build([&] {
+        GameObject* car = w.make("Thief");
+        thief = car->addComponent<game::Health_freemode>();
+        thief->Health = w.make("Bar", car)->addComponent<engine::Image>();
+    });
+    GameObject* player = level.cars[0];
+    player->addComponent<engine::Collider>();
+    w.step();
+    engine::Collision ram;
+    ram.collider = player->getComponent<engine::Collider>();
+    ram.gameObject = player;
+    for (int i = 0; i < 5; ++i) {
+        w->sendCollision(thief->gameObject(), ram);
+    }
+    ASSERT_TRUE(thief->dead);
+    EXPECT_EQ(Preferences::getInt(keys::GoldAmount), std::numeric_limits<int>::max());
 }

@@ -4,6 +4,8 @@
 #include "game/world/realSpeedOMeter.h"
 #include "tests/game/levelplay/LevelFixture.h"
 
+#include <limits>
+
 #include <glm/gtc/epsilon.hpp>
 
 using engine::GameObject;
@@ -199,4 +201,14 @@ TEST(realSpeedOMeter, ShowsTheCarSpeedInWholeKilometresPerHour) {
     w.step();
     EXPECT_NEAR(meter->speedo, 88.8f, 1e-3f);
     EXPECT_EQ(text->text, "88");
+}
+
+TEST(SpeedCamera, APhotoIntoAFullWalletLeavesItFull) {
+    TestWorld w;
+    CameraRun run(w);
+    auto cam = run.camera(w, 80.0f);
+    Preferences::setInt(keys::GoldAmount, std::numeric_limits<int>::max() - 20);
+    run.pass(w, cam, 120.0f);
+    run.check->Continue();
+    EXPECT_EQ(Preferences::getInt(keys::GoldAmount), std::numeric_limits<int>::max());
 }

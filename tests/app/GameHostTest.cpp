@@ -1,0 +1,56 @@
+// The log level a run writes at: a player's run leaves debug lines out (the speedometer writes one
+// every frame), scripted runs keep them for their log checks, and --log-level chooses either way.
+#include "app/GameHost.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+TEST(GameHost, ThePlayersRunLeavesDebugLinesOutUnlessAskedFor) {
+    struct Case {
+        const char* name;
+        bool scripted;
+        std::optional<spdlog::level::level_enum> flag;
+        bool debugKept;
+        bool infoKept;
+    };
+    const Case cases[] = {
+        {"a player's run", false, std::nullopt, false, true},
+        {"a player's run with --log-level debug", false, spdlog::level::debug, true, true},
+        {"a scripted run", true, std::nullopt, true, true},
+        {"a scripted run with --log-level warn", true, spdlog::level::warn, false, false},
+    };
+    static std::atomic<int> counter{0};
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tarmac-host-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    engine::setLogToConsole(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::Options o;
+        o.headless = true;
+        o.dataDir = dir;
+        o.logLevel = c.flag;
+        {
+            app::GameHost host(o, c.scripted);
+            ASSERT_TRUE(host.launch());
+            engine::clearLogLines();
+            engine::log().debug("speed 12.5");
+            engine::log().info("an info line");
+            host.frame();
+        }
+        EXPECT_EQ(engine::logContains("speed 12.5"), c.debugKept);
+        EXPECT_EQ(engine::logContains("an info line"), c.infoKept);
+    }
+    engine::setLogLevel(spdlog::level::debug); // as the other tests of this program expect
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// The program's flags: a frame duration must be a real, positive length of time; log levels by
+// name; the data folder must be named.
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Options, FrameDurationsThatAreNoLengthOfTimeAreRefused) {
+    for (const char* ms : {"1e-7", "0.0004", "0", "-1", "nan", "inf", "1001", "1e300", "abc", ""}) {
+        SCOPED_TRACE(ms);
+        std::string error;
+        EXPECT_FALSE(app::parseOptions({"--frame-ms", ms}, error).has_value());
+        EXPECT_NE(error.find("--frame-ms"), std::string::npos) << error;
+    }
+    struct Case {
+        const char* ms;
+        int64_t nanos;
+    };
+    for (const Case& c : {Case{"0.001", 1000}, {"16.667", 16'667'000}, {"1000", 1'000'000'000}}) {
+        SCOPED_TRACE(c.ms);
+        std::string error;
+        const auto o = app::parseOptions({"--frame-ms", c.ms}, error);
+        ASSERT_TRUE(o.has_value()) << error;
+        EXPECT_EQ(o->frameNanos, c.nanos);
+    }
+}
+
+TEST(Options, LogLevelsByName) {
+    struct Case {
+        const char* name;
+        spdlog::level::level_enum level;
+    };
+    for (const Case& c : {Case{"trace", spdlog::level::trace},
+                          {"debug", spdlog::level::debug},
+                          {"info", spdlog::level::info},
+                          {"warn", spdlog::level::warn},
+                          {"error", spdlog::level::err},
+                          {"off", spdlog::level::off}}) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const auto o = app::parseOptions({"--log-level", c.name}, error);
+        ASSERT_TRUE(o.has_value()) << error;
+        EXPECT_EQ(o->logLevel, c.level);
+    }
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--log-level", "loud"}, {"--log-level", "DEBUG"}, {"--log-level", ""}, {"--log-level"}}) {
+        std::string error;
+        EXPECT_FALSE(app::parseOptions(args, error).has_value());
+        EXPECT_NE(error.find("--log-level"), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(app::parseOptions({}, error)->logLevel.has_value()) << "the host chooses when no flag does";
+}
+
+
+TEST(Options, DataDirNeedsANonEmptyFolder) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;      // nullptr: accepted
+        const char* dataFolder; // when accepted
+    };
+    const Case cases[] = {
+        {{"--data-dir", "/games/saves"}, nullptr, "/games/saves"},
+        {{"--data-dir", "saves", "--headless"}, nullptr, "saves"},
+        {{"--data-dir", ""}, "--data-dir needs a folder", nullptr},
+        {{"--headless", "--data-dir", "", "--frames", "3"}, "--data-dir needs a folder", nullptr},
+        {{"--data-dir"}, "--data-dir needs a value", nullptr},
+    };
+    for (const auto& [args, error, dataFolder] : cases) {
+        const std::string shown = ::testing::PrintToString(args);
+        std::string found;
+        const std::optional<app::Options> options = app::parseOptions(args, found);
+        if (error == nullptr) {
+            ASSERT_TRUE(options.has_value()) << shown << ": " << found;
+            ASSERT_TRUE(options->dataDir.has_value()) << shown;
+            EXPECT_EQ(*options->dataDir, dataFolder) << shown;
+        } else {
+            EXPECT_FALSE(options.has_value()) << shown;
+            EXPECT_EQ(found, error) << shown;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// Every screen of the game as it is built: its buttons carry their styled labels however the screen
+// is shown, and the ad banner kept at the bottom of every screen covers none of them.
+#include "engine/ads/AdsSystem.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/menus/LoadScene.h"
+#include "scenes/BuildList.h"
+#include "support/GameSession.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+using testing_support::GameSession;
+
+namespace {
+
+/// One button of a screen and the label size the screen gave it.
+struct StyledButton {
+    const char* path;
+    int fontSize;
+};
+
+/// Each scene with one button per screen (the hidden screens included: they are styled when built).
+struct SceneButtons {
+    const char* setUp; ///< driver lines that open the scene
+    std::vector<StyledButton> buttons;
+};
+
+const std::vector<SceneButtons>& everyScreen() {
+    static const std::vector<SceneButtons> scenes = {
+        {"scene VT_Splash", {{"SplashCanvas/Privacy/Card/Accept", 32}}},
+        {"load LoadingScene", {{"LoadingCanvas/Continue", 26}}},
+        {"load MainMenu\nuntil scene MainMenu within 5",
+         {
+             {"MenuCanvas/MainMenu/Play", 60},
+             {"MenuCanvas/CarSelection/Shop/Back", 26},
+             {"MenuCanvas/CarSelection/Shop/SelectGroup/Select", 40},
+             {"MenuCanvas/CarSelection/Paint/Back", 26},
+             {"MenuCanvas/CarSelection/Paint/NextGroup/Next", 40},
+             {"MenuCanvas/CarSelection/Paint/BuyGroup/WatchAd", 22},
+             {"MenuCanvas/ModeSelection/Back", 26},
+             {"MenuCanvas/LevelSelection/Home", 26},
+             {"MenuCanvas/Settings/Card/Close", 30},
+             {"MenuCanvas/Exit/Card/No", 32},
+             {"MenuCanvas/CrossPromotion/Card/Close", 30},
+         }},
+        {"pref set int mode 1\nload Gameplay\nframes 2",
+         {
+             {"GameplayHUD/DrivingUI/Pause", 34},
+             {"GameplayPanels/Pause/Card/Resume", 32},
+             {"GameplayPanels/LevelComplete/Card/Next", 30},
+             {"GameplayPanels/LevelFailed/Card/Restart", 30},
+             {"GameplayPanels/TooSlow/Card/Ok", 26},
+         }},
+    };
+    return scenes;
+}
+
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+std::string describe(const engine::Rect& r) {
+    return fmt::format("({}, {}, {} x {})", r.x, r.y, r.w, r.h);
+}
+
+/// Shows `control`'s screen and nothing else of its canvas (its own object and every object above
+/// it shown, their siblings hidden), as the screen is when the player is on it; undone on leaving.
+class ScreenOf {
+public:
+    explicit ScreenOf(engine::Control& control) : m_control(control), m_wasEnabled(control.enabled()) {
+        for (engine::GameObject* o = &control.gameObject(); o->parent() != nullptr; o = o->parent()) {
+            engine::GameObject* parent = o->parent();
+            for (size_t k = 0; k < parent->childCount(); ++k) {
+                engine::GameObject* sibling = parent->child(k);
+                m_states.push_back({sibling, sibling->activeSelf()});
+            }
+            if (parent->parent() == nullptr) {
+                m_states.push_back({parent, parent->activeSelf()});
+            }
+        }
+        for (auto& [object, active] : m_states) {
+            object->setActive(false);
+        }
+        for (engine::GameObject* o = &control.gameObject(); o != nullptr; o = o->parent()) {
+            o->setActive(true);
+        }
+        // A locked level's button is switched off until its level opens; where it sits counts all the same.
+        control.setEnabled(true);
+    }
+    ~ScreenOf() {
+        m_control.setEnabled(m_wasEnabled);
+        for (auto it = m_states.rbegin(); it != m_states.rend(); ++it) {
+            it->first->setActive(it->second);
+        }
+    }
+    ScreenOf(const ScreenOf&) = delete;
+    ScreenOf& operator=(const ScreenOf&) = delete;
+
+private:
+    engine::Control& m_control;
+    bool m_wasEnabled;
+    std::vector<std::pair<engine::GameObject*, bool>> m_states;
+};
+
+} // namespace
+
+TEST(ScreenLayout, TheAdBannerCoversNoControlOfAnyScreen) {
+    GameSession g;
+    // A later launch on a phone the ad manager serves: the banner comes up at the bottom centre and
+    // stays across scenes.
+    ASSERT_TRUE(g.play(R"(
+device os "Android OS 12 / API-31"
+device memory 4096
+device online
+pref set int firstrun 1
+pref set int PolicyAgreed 1
+until ads expect A.banner 1 within 5
+)"));
+    auto* ads = g.world().system<engine::AdsSystem>();
+    ASSERT_NE(ads, nullptr);
+    game::LoadScene::SceneName = "MainMenu"; // where the loading screen leads
+    int checked = 0;
+    for (const engine::SceneDef& scene : scenes::buildList()) {
+        SCOPED_TRACE(scene.name);
+        ASSERT_TRUE(g.play("load " + scene.name));
+        ASSERT_EQ(g.world().activeSceneName(), scene.name);
+        const std::vector<engine::GameObject*> banners = ads->overlay().bannerStrips();
+        ASSERT_EQ(banners.size(), 1u);
+        const engine::Rect banner = banners[0]->getComponent<engine::Widget>()->rect();
+        engine::UiSystem* ui = engine::UiSystem::current(g.world());
+        ASSERT_NE(ui, nullptr);
+        for (engine::Control* control : g.world().findObjectsOfType<engine::Control>(true)) {
+            if (ads->overlay().root() != nullptr &&
+                control->gameObject().isDescendantOf(*ads->overlay().root())) {
+                continue; // the ad's own close and skip controls
+            }
+            SCOPED_TRACE(control->gameObject().path());
+            ScreenOf screen(*control);
+            const engine::Rect r = control->rect();
+            const engine::Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+            EXPECT_EQ(ui->controlAt(centre), control) << "its centre " << describe(r);
+            EXPECT_FALSE(overlaps(r, banner)) << describe(r) << " under the banner " << describe(banner);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100) << "every scene's controls were visited";
+}
+
+TEST(ScreenLayout, EveryScreensButtonsCarryTheirStyledLabels) {
+    for (const SceneButtons& scene : everyScreen()) {
+        SCOPED_TRACE(scene.setUp);
+        GameSession g;
+        game::LoadScene::SceneName = "MainMenu"; // where the loading screen leads
+        ASSERT_TRUE(g.play(scene.setUp));
+        for (const StyledButton& b : scene.buttons) {
+            SCOPED_TRACE(b.path);
+            engine::GameObject* object = g.world().findByPath(b.path);
+            ASSERT_NE(object, nullptr);
+            auto* button = object->getComponent<engine::Button>();
+            ASSERT_NE(button, nullptr);
+            // Looked up shown or hidden, whatever the screen is now.
+            const engine::Text* label = object->getComponentInChildren<engine::Text>(true);
+            if (label == nullptr) {
+                ADD_FAILURE() << "no label found";
+                continue;
+            }
+            EXPECT_TRUE(label->bold);
+            EXPECT_EQ(label->fontSize, b.fontSize);
+        }
+    }
+}
