@@ -2,6 +2,7 @@
 
 #include "app/ScriptNumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -99,6 +100,54 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.logLevel = level;
+        } else if (a == "--random-player") {
+            int64_t n = 0;
+            if (!value(v) || !toInt(v, n) || n < 0) {
+                error = error.empty() ? "--random-player needs a seed (a whole number from 0)" : error;
+                return std::nullopt;
+            }
+            o.randomPlayer = static_cast<uint64_t>(n);
+        } else if (a == "--steps") {
+            int64_t n = 0;
+            if (!value(v) || !toInt(v, n) || n < 1 || n > 100'000'000) {
+                error = error.empty() ? "--steps needs a number of steps (1 to 100000000)" : error;
+                return std::nullopt;
+            }
+            o.steps = n;
+        } else if (a == "--walk-seconds" || a == "--report-every") {
+            double s = 0;
+            if (!value(v) || !readNumber(v, "seconds", 0.001, 7 * 24 * 3600.0, s).ok) {
+                error = error.empty() ? a + " needs a number of seconds (above 0, at most a week)" : error;
+                return std::nullopt;
+            }
+            (a == "--walk-seconds" ? o.walkSeconds : o.reportSeconds) = s;
+        } else if (a == "--must-reach") {
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            size_t start = 0;
+            while (start <= v.size()) {
+                const size_t comma = std::min(v.find(',', start), v.size());
+                int64_t mode = 0;
+                if (!toInt(v.substr(start, comma - start), mode) || mode < 1 || mode > 4) {
+                    error = "--must-reach needs modes 1 to 4 separated by commas (e.g. 1,3)";
+                    return std::nullopt;
+                }
+                o.mustReach.insert(static_cast<int>(mode));
+                start = comma + 1;
+            }
+        } else if (a == "--first-mode") {
+            int64_t n = 0;
+            if (!value(v) || !toInt(v, n) || n < 1 || n > 4) {
+                error = error.empty() ? "--first-mode needs a mode from 1 to 4" : error;
+                return std::nullopt;
+            }
+            o.firstMode = static_cast<int>(n);
+        } else if (a == "--walk-transcript") {
+            if (!value(v)) {
+                return std::nullopt;
+            }
+            o.walkTranscript = v;
         } else if (a.rfind("--", 0) == 0) {
             // Flags of later layers (window, benchmarks) are passed through; the host checks them.
             o.extra.push_back(a);
@@ -121,7 +170,15 @@ std::string usage() {
            "  --frame-ms MS       fixed frame duration of headless and scripted runs (default 16.667)\n"
            "  --dump              print the scene tree with every component field at exit\n"
            "  --log-level LEVEL   trace, debug, info, warn, error or off (default info; debug for scripts)\n"
-           "  --ads-KEY=VALUE     a setting of the simulated ad networks (see assets/ads/networks.conf)\n";
+           "  --ads-KEY=VALUE     a setting of the simulated ad networks (see assets/ads/networks.conf)\n"
+           "  --random-player SEED  play a seeded random walk over every screen and mode; exit 1 on a fault\n"
+           "    --steps N           actions per seed (default 2000)\n"
+           "    --walk-seconds S    walk seed after seed (SEED, SEED+1, ...) for S seconds of real time\n"
+           "    --report-every S    print steps, scenes visited and RSS every S seconds of real time\n"
+           "    --first-mode M      each seed heads for mode M first (1 free roam, 2 pursuit, 3 bomb run,\n"
+           "                        4 stunts)\n"
+           "    --must-reach MODES  fail unless every full seed drove these modes (1..4, e.g. 1,3)\n"
+           "    --walk-transcript FILE  write every action of the walk as a driver script line\n";
 }
 
 } // namespace app

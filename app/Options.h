@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ struct Options {
     std::optional<spdlog::level::level_enum> logLevel; ///< --log-level; else the host's default
     bool help = false;
     std::vector<std::string> extra;          ///< flags handled by later layers (--bench, ...)
+
+    // ---- the random player (see RandomPlayer.h) ----
+    std::optional<uint64_t> randomPlayer; ///< --random-player SEED: play a seeded random walk
+    int64_t steps = 2000;                 ///< actions per seed
+    double walkSeconds = 0.0;             ///< > 0: walk seed after seed for this long (real time)
+    double reportSeconds = 0.0;           ///< > 0: a progress line this often (real time)
+    std::set<int> mustReach;              ///< modes each full seed must drive
+    int firstMode = 0;                    ///< the mode each seed heads for first (0: any)
+    std::optional<std::filesystem::path> walkTranscript; ///< the walk's actions as a script
 };
 
 /// Parses argv; on an unknown or malformed flag returns nullopt and fills `error`.

@@ -55,7 +55,9 @@ void addDriveCommand(ScriptDriver& driver, GameHost& host) {
             }
             v[i - 1] = static_cast<float>(d);
         }
-        if (engine::CarController::current() == nullptr) {
+        const bool release = v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f && v[3] == 0.0f;
+        if (engine::CarController::current() == nullptr && !release) {
+            // Letting go of the pedals needs no car: the next scene's car starts without them.
             return ScriptOutcome::fail("a current car to drive", "no player car in this scene");
         }
         // A negative throttle is the brake pedal (held at a standstill it reverses).

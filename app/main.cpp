@@ -2,6 +2,7 @@
 // a test script against it.
 #include "app/GameHost.h"
 #include "app/Options.h"
+#include "app/RandomPlayer.h"
 #include "app/SceneDump.h"
 #include "app/ScriptDriveCommand.h"
 #include "app/ScriptDriver.h"
@@ -14,6 +15,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -47,10 +50,33 @@ int main(int argc, char** argv) {
         }
     }
     engine::AdNetworks::builtIn().setSettings(adSettings);
+    // The random player plays fresh installs in a folder of its own: a walk must never wipe a
+    // player's saved game.
+    std::filesystem::path walkFolder;
+    if (options->randomPlayer) {
+        if (options->logLevel && *options->logLevel > spdlog::level::err) {
+            // The walk reads the error lines; a log that leaves them out would hide every fault.
+            std::cerr << "tarmac: --random-player needs --log-level error or lower\n";
+            return 2;
+        }
+        if (options->script || options->dataDir) {
+            std::cerr
+                << "tarmac: --random-player plays on its own; it takes neither --script nor --data-dir\n";
+            return 2;
+        }
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarmac-walk-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::cerr << "tarmac: no folder for the random player's saved game could be made\n";
+            return 2;
+        }
+        walkFolder = pattern;
+        options->dataDir = walkFolder;
+        options->seed = options->seed.value_or(*options->randomPlayer);
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
-    const bool scripted = options->script.has_value();
+    const bool scripted = options->script.has_value() || options->randomPlayer.has_value();
     app::GameHost host(*options, scripted);
     std::unique_ptr<app::WindowProgram> window;
     if (!options->headless) {
@@ -68,12 +94,26 @@ int main(int argc, char** argv) {
         app::addDriveCommand(*driver, host);
         app::addWindowCommands(*driver, window ? &window->window() : nullptr);
     }
+    std::unique_ptr<app::RandomPlayer> walk;
+    if (options->randomPlayer) {
+        app::RandomPlayerOptions walkOptions;
+        walkOptions.seed = *options->randomPlayer;
+        walkOptions.steps = options->steps;
+        walkOptions.wallSeconds = options->walkSeconds;
+        walkOptions.reportSeconds = options->reportSeconds;
+        walkOptions.mustReach = options->mustReach;
+        walkOptions.firstMode = options->firstMode;
+        walkOptions.transcript = options->walkTranscript;
+        walk = std::make_unique<app::RandomPlayer>(*driver, walkOptions);
+    }
     if (!host.launch()) {
         std::cerr << "tarmac: the start scene could not be loaded\n";
         return 2;
     }
     int rc = 0;
-    if (scripted) {
+    if (walk) {
+        rc = walk->run();
+    } else if (scripted) {
         rc = driver->runFile(*options->script);
     } else if (window) {
         const int64_t ran = window->run(g_stop, options->frames);
@@ -93,5 +133,9 @@ int main(int argc, char** argv) {
         std::cout << app::dumpScene(host.world());
     }
     host.shutdown();
+    if (!walkFolder.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(walkFolder, ec);
+    }
     return rc;
 }

@@ -1030,6 +1030,19 @@ void World::activateStaged(AsyncLoad& load) {
     }
 }
 
+World::PendingWork World::pendingWork() const {
+    PendingWork work;
+    for (const DelayedCall& call : m_calls) {
+        work.delayedCalls += call.live ? 1 : 0;
+    }
+    for (const auto& routine : m_routines) {
+        work.routines += routine->live && !routine->stopRequested ? 1 : 0;
+    }
+    work.delayedDestroys = m_delayedDestroys.size();
+    work.sceneChange = m_pendingLoad.has_value() || (m_asyncLoad && !m_asyncLoad->m_done);
+    return work;
+}
+
 void World::clear() {
     discardStaged();
     for (int round = 0; round < 16 && !m_roots.empty(); ++round) {

@@ -205,6 +205,18 @@ public:
     /// Called after every scene activation with the new scene's name.
     void onSceneLoaded(std::function<void(const std::string&)> listener);
 
+    /// What is already set to happen without further input: a screen with nothing to press still
+    /// moves on while any of it is pending. Tools (the random player) use it to tell a screen that
+    /// waits from one that is stuck.
+    struct PendingWork {
+        size_t delayedCalls = 0;    ///< live delayed calls (they wait on scaled time)
+        size_t routines = 0;        ///< live routines, whatever they wait on
+        size_t delayedDestroys = 0; ///< objects whose destruction is due after a delay
+        bool sceneChange = false;   ///< a scene load is requested or under way
+    };
+    /// Counts what is pending now (walks the call and routine slots: for tools, not every frame).
+    PendingWork pendingWork() const;
+
     // ---- event delivery (the physics layer and the scripted driver use the same path) ----
     /// Delivers a trigger event to every enabled component on `target` (shown objects only).
     void sendTrigger(GameObject& target, Collider& other, TriggerPhase phase);

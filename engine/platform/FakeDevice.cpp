@@ -45,6 +45,10 @@ void FakeDevice::quit() {
     m_quitRequested = true;
 }
 
+void FakeDevice::clearQuitRequest() {
+    m_quitRequested = false;
+}
+
 bool FakeDevice::quitRequested() const {
     return m_quitRequested;
 }

@@ -45,6 +45,10 @@ class FakeDevice final : public DeviceServices {
     /// Whether openUrl() finds something to open accepted links with (true at the start).
     void setUrlLauncherAvailable(bool available);
 
+    /// Forgets a quit() request: the program was started again (the random player does this when
+    /// the game quits mid-walk and it relaunches the game).
+    void clearQuitRequest();
+
     /// Moves the clock to `time`, earlier or later (players do set their phone's clock back).
     void setNow(std::chrono::system_clock::time_point time);
     /// Moves the clock by `step`; a negative step moves it back.
