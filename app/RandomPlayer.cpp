@@ -10,6 +10,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarInput.h"
+#include "game/levelplay/Gamplay.h"
 #include "game/levelplay/KeyBinding.h"
 #include "game/state/Keys.h"
 
@@ -464,6 +465,13 @@ struct RandomPlayer::Walk {
         engine::CarController* car = engine::CarController::current();
         if (car == nullptr || !car->gameObject().activeInHierarchy()) {
             return;
+        }
+        // A run that failed leaves its car falling on behind the failed card, as the level means
+        // it to (the card's buttons restart or leave); only a car still in play can be lost.
+        for (const game::Gamplay* level : world().findObjectsOfType<game::Gamplay>(true)) {
+            if (level->LevelFailDG && level->LevelFailDG->activeInHierarchy()) {
+                return;
+            }
         }
         const engine::Vec3 at = car->transform().position();
         if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(at.z)) {

@@ -1,6 +1,6 @@
 // The random player on small fixture screens in the real program's host: it presses only what a
-// finger could press, and it reports a stuck screen, an error line and a lost car, while a screen
-// that is only waiting is left to wait.
+// finger could press, and it reports a stuck screen, an error line and a car lost while its run
+// goes on, while a screen that is only waiting is left to wait.
 #include "app/RandomPlayer.h"
 #include "app/GameHost.h"
 #include "app/ScriptDriveCommand.h"
@@ -11,6 +11,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarPrefab.h"
+#include "game/levelplay/Gamplay.h"
 
 #include <gtest/gtest.h>
 
@@ -185,18 +186,31 @@ TEST(RandomPlayerTest, ReportsAnErrorLine) {
         << walk.fault();
 }
 
-TEST(RandomPlayerTest, ReportsACarLostBelowTheWorld) {
-    Walk walk(
-        [](World& w) {
-            engine::Canvas* c = engine::makeCanvas(w, "Screen");
-            engine::makeButton(w, c, "Open", {100, 100, 200, 80}, "OPEN", kGrey);
-            engine::GameObject* car = engine::buildCar(w, engine::CarSetup{});
-            car->transform().setPosition({0.0f, -400.0f, 0.0f});
-            engine::CarController::setCurrent(car->getComponent<engine::CarController>());
-        },
-        300);
-    EXPECT_EQ(walk.run(), 1);
-    EXPECT_NE(walk.fault().find("lost below the world"), std::string::npos) << walk.fault();
+TEST(RandomPlayerTest, ReportsACarLostBelowTheWorldWhileItsRunGoesOn) {
+    // A failed run leaves its car falling on behind the failed card: that car is not lost.
+    for (const bool failedCardUp : {false, true}) {
+        SCOPED_TRACE(failedCardUp ? "failed card up" : "run going on");
+        Walk walk(
+            [failedCardUp](World& w) {
+                engine::Canvas* c = engine::makeCanvas(w, "Screen");
+                engine::makeButton(w, c, "Open", {100, 100, 200, 80}, "OPEN", kGrey);
+                engine::GameObject* card = w.createObject("LevelFailed", &c->gameObject());
+                card->setActive(failedCardUp);
+                engine::GameObject* level = w.createObject("Level");
+                level->setActive(false); // the controller's own frames play no part here
+                level->addComponent<game::Gamplay>()->LevelFailDG = card;
+                engine::GameObject* car = engine::buildCar(w, engine::CarSetup{});
+                car->transform().setPosition({0.0f, -400.0f, 0.0f});
+                engine::CarController::setCurrent(car->getComponent<engine::CarController>());
+            },
+            300);
+        if (failedCardUp) {
+            EXPECT_EQ(walk.run(), 0) << walk.fault();
+        } else {
+            EXPECT_EQ(walk.run(), 1);
+            EXPECT_NE(walk.fault().find("lost below the world"), std::string::npos) << walk.fault();
+        }
+    }
 }
 
 } // namespace
