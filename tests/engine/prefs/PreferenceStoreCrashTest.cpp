@@ -44,6 +44,21 @@ constexpr int kKeys = 50;
     ::_exit(0);
 }
 
+/// Starts a child playing frames in `folder`; its reports arrive on fds[0], the parent's end (the
+/// child's end is closed here). Returns the child's id, or -1 when no child could be started.
+pid_t startPlayer(const std::filesystem::path& folder, int (&fds)[2]) {
+    if (::pipe(fds) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        playFrames(folder, fds[1]);
+    }
+    ::close(fds[1]);
+    return child;
+}
+
 struct Report {
     Clock::time_point at;
     std::int32_t frame;
@@ -96,14 +111,8 @@ TEST(PreferenceStoreCrashTest, AKilledGameLeavesOneWholeRecentFrame) {
     for (; runs < 40 && Clock::now() < stopBy; ++runs) {
         const std::filesystem::path folder = temp.path() / ("run-" + std::to_string(runs));
         int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
+        const pid_t child = startPlayer(folder, fds);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            playFrames(folder, fds[1]);
-        }
-        ::close(fds[1]);
 
         std::vector<Report> reports;
         std::string partial;
@@ -201,14 +210,8 @@ TEST(PreferenceStoreCrashTest, AKillDuringTheFirstSaveAfterADamagedLoadLosesNoth
                                           IN_DELETE),
                   0);
         int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
+        const pid_t child = startPlayer(folder, fds);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(fds[0]);
-            playFrames(folder, fds[1]);
-        }
-        ::close(fds[1]);
 
         // Half the runs kill right after one of the first steps on disk (keeping the damaged file,
         // writing the file of what was read, renaming it), the other half at some moment early on.
