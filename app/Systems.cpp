@@ -10,9 +10,8 @@
 
 namespace app {
 
-std::vector<std::unique_ptr<engine::WorldSystem>> worldSystems(engine::World& world,
-                                                               engine::PreferenceStore& store,
-                                                               const SystemSlots& slots) {
+std::vector<std::unique_ptr<engine::WorldSystem>>
+worldSystems(engine::World& world, engine::PreferenceStore& store, const SystemSlots& slots) {
     std::vector<std::unique_ptr<engine::WorldSystem>> list;
     const auto add = [&list](std::unique_ptr<engine::WorldSystem> system) {
         if (system) {

@@ -37,8 +37,7 @@ struct SystemSlots {
 /// The systems of a new game world, in the order they are to be added: the world's hooks run in
 /// this order. `world` is the world they are for (the interface's system keeps it); `store` is the
 /// preference store the world's writes go to, and must outlive the world.
-std::vector<std::unique_ptr<engine::WorldSystem>> worldSystems(engine::World& world,
-                                                               engine::PreferenceStore& store,
-                                                               const SystemSlots& slots);
+std::vector<std::unique_ptr<engine::WorldSystem>>
+worldSystems(engine::World& world, engine::PreferenceStore& store, const SystemSlots& slots);
 
 } // namespace app
