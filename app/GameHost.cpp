@@ -3,10 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopDevice.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/InputSystem.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/prefs/PrefsSystem.h"
 #include "scenes/BuildList.h"
 
 namespace app {
@@ -51,16 +49,10 @@ void GameHost::buildWorld() {
     if (m_options.seed) {
         m_world->random().seed(*m_options.seed);
     }
-    m_world->addSystem(std::make_unique<engine::InputSystem>());
-    // The host's own systems first: the window's event pump must fill the input state before the
-    // interface reads it in the same beginFrame, and scripted driving must follow the car's own
-    // input source but come before the physics step.
-    for (const auto& hook : m_worldHooks) {
-        hook(*m_world);
+    scenes::installHooks();
+    for (auto& system : worldSystems(*m_world, *m_store, m_systemSlots)) {
+        m_world->addSystem(std::move(system));
     }
-    scenes::installSystems(*m_world);
-    // The store's hook comes last so it sees every write of the frame, systems' included.
-    m_world->addSystem(std::make_unique<engine::PrefsSystem>(*m_store));
     m_world->setBuildList(scenes::buildList());
 }
 

@@ -2,12 +2,12 @@
 // One running game: the preference store, device services, the world with its systems, and the
 // scene build list. main(), the scripted driver and scenario tests all drive the game through it.
 #include "app/Options.h"
+#include "app/Systems.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceServices.h"
 #include "engine/platform/FakeDevice.h"
 #include "engine/prefs/PreferenceStore.h"
 
-#include <functional>
 #include <memory>
 
 namespace app {
@@ -45,10 +45,10 @@ public:
     engine::FakeDevice* scriptedDevice() { return m_fakeDevice.get(); }
     const Options& options() const { return m_options; }
 
-    /// Called for each world built (launch and relaunch), before the scenes' systems are added and
-    /// its start scene loads: the window program adds its event pump, renderer and audio here, and
-    /// the scripted driver its car input.
-    void onWorldCreated(std::function<void(engine::World&)> hook) { m_worldHooks.push_back(std::move(hook)); }
+    /// The run's own parts of the system list (app/Systems.h): the window program fills its event
+    /// pump, sound and renderer, the scripted driver its car input. Read for each world built
+    /// (launch and relaunch), so fill them before launch().
+    SystemSlots& systemSlots() { return m_systemSlots; }
 
 private:
     void buildWorld();
@@ -60,7 +60,7 @@ private:
     std::unique_ptr<engine::DeviceServices> m_desktopDevice;
     std::unique_ptr<engine::PreferenceStore> m_store;
     std::unique_ptr<engine::World> m_world;
-    std::vector<std::function<void(engine::World&)>> m_worldHooks;
+    SystemSlots m_systemSlots;
 };
 
 } // namespace app

@@ -42,7 +42,7 @@ private:
 
 void addDriveCommand(ScriptDriver& driver, GameHost& host) {
     auto state = std::make_shared<DriveState>();
-    host.onWorldCreated([state](engine::World& world) { world.addSystem(std::make_unique<ScriptedDriving>(state)); });
+    host.systemSlots().scriptedDriving = [state] { return std::make_unique<ScriptedDriving>(state); };
     driver.addCommand("drive", [state](ScriptDriver&, const ScriptLine& l) {
         float v[4] = {0, 0, 0, 0};
         if (l.words.size() < 3 || l.words.size() > 5) {

@@ -2,6 +2,7 @@
 
 #include "app/ScriptDriver.h"
 #include "app/ScriptNumbers.h"
+#include "app/ScriptPaths.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Control.h"
@@ -62,7 +63,7 @@ ScriptOutcome locate(ScriptDriver& d, const ScriptLine& l, PointerTarget& out) {
         return ScriptOutcome::fail("a shown widget " + l.restAfter(1), error);
     };
     std::string error;
-    engine::GameObject* o = d.resolveObject(l.restAfter(1), error);
+    engine::GameObject* o = resolveObject(d.world(), l.restAfter(1), error);
     if (o == nullptr) {
         return notShown(error);
     }

@@ -1,7 +1,6 @@
 #include "app/WindowProgram.h"
 
 #include "engine/ads/AdsSystem.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -60,15 +59,18 @@ std::unique_ptr<WindowProgram> WindowProgram::open(GameHost& host, bool interact
 WindowProgram::WindowProgram(GameHost& host, std::unique_ptr<engine::Window> window, bool interactive)
     : m_host(host), m_window(std::move(window)), m_realTime(interactive) {
     engine::Window& w = *m_window;
-    m_host.onWorldCreated([this, &w](engine::World& world) {
-        world.addSystem(std::make_unique<WindowEvents>(w, m_host.device(), m_realTime));
-        world.addSystem(engine::AudioSystem::openDefault());
+    SystemSlots& slots = m_host.systemSlots();
+    slots.windowEvents = [this, &w] {
+        return std::make_unique<WindowEvents>(w, m_host.device(), m_realTime);
+    };
+    slots.sound = Sound::Device;
+    slots.renderer = [&w] {
         auto renderer = std::make_unique<engine::Renderer>(w);
         if (!renderer->ok()) {
             engine::log().error("the renderer could not start; the window will stay blank");
         }
-        world.addSystem(std::move(renderer));
-    });
+        return renderer;
+    };
 }
 
 WindowProgram::~WindowProgram() = default;

@@ -12,8 +12,8 @@ class Window;
 
 namespace app {
 
-/// Owns the window and wires its systems into every world the host builds (launch and relaunch):
-/// the window's event pump at the start of each frame, the renderer, and sound.
+/// Owns the window and fills the host's window slots of the system list (app/Systems.h), so every
+/// world the host builds (launch and relaunch) gets the window's event pump, sound and the renderer.
 class WindowProgram {
 public:
     /// Opens the window; null (with a log line) when no display or GL context can be had.

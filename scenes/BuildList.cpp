@@ -1,12 +1,8 @@
 #include "scenes/BuildList.h"
 
-#include "engine/ads/AdsSystem.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/WebRequest.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/UiSystem.h"
 #include "game/state/VT_SaveData.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LoadingScene.h"
@@ -60,12 +56,8 @@ std::shared_ptr<const engine::CollisionMesh> drawnMesh(const engine::GameObject&
 
 } // namespace
 
-void installSystems(engine::World& world) {
+void installHooks() {
     engine::MeshCollider::setMeshSource(drawnMesh);
-    world.addSystem(std::make_unique<engine::PhysicsWorld>());
-    world.addSystem(std::make_unique<engine::UiSystem>(world));
-    world.addSystem(std::make_unique<engine::WebRequest::System>());
-    world.addSystem(std::make_unique<engine::AdsSystem>());
     // The template screens' volume setting is the master volume of the whole game.
     game::VT_SaveData::setMasterVolumeHook([](float volume) { engine::AudioListener::setVolume(volume); });
 }

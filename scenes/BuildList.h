@@ -1,6 +1,6 @@
 #pragma once
-// The scenes of the game in build-index order, and the world systems every scene expects.
-// This is the one place the build list is written.
+// The scenes of the game in build-index order, and the process-wide hooks every scene expects (the
+// world systems they expect are in app/Systems.cpp). This is the one place the build list is written.
 #include "engine/core/World.h"
 
 #include <vector>
@@ -10,7 +10,9 @@ namespace scenes {
 /// Every scene of the build, index = position.
 std::vector<engine::SceneDef> buildList();
 
-/// Adds the systems the game's scenes need (physics, interface routing, ads, ...) to a new world.
-void installSystems(engine::World& world);
+/// Connects the process-wide hooks the scenes rely on: a mesh collider without a mesh takes the mesh
+/// its object draws, and the settings' volume is the master volume. The host calls it for each
+/// world it builds, before the world's systems are added.
+void installHooks();
 
 } // namespace scenes

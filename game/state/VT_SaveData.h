@@ -37,8 +37,8 @@ public:
     /// Asks for an interstitial between template screens (see the ad manager).
     void showAd();
 
-    /// Hook that sets the engine's master volume; the game installs it with the world's systems
-    /// (scenes::installSystems). Without one, setsoundVolume only stores.
+    /// Hook that sets the engine's master volume; the game installs it for each world it builds
+    /// (scenes::installHooks). Without one, setsoundVolume only stores.
     static void setMasterVolumeHook(std::function<void(float)> hook);
 
 private:
