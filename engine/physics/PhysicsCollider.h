@@ -46,9 +46,9 @@ protected:
     void shapeChanged();
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsRegistry;
     Vec3 m_center{0.0f};
-    struct ColliderRec* m_rec = nullptr; ///< the physics world's record while registered
+    struct ColliderRec* m_rec = nullptr; ///< the physics registry's record while registered
 };
 
 } // namespace engine
