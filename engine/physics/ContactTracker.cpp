@@ -72,7 +72,9 @@ Vec3 preContactVelocity(const ColliderRec& c, const btVector3& point) {
     return toGlm(b.preVelocity + b.preAngular.cross(point - b.preCenter));
 }
 
-bool movesDynamically(const ColliderRec& c) { return c.body && !c.body->appliedKinematic; }
+bool movesDynamically(const ColliderRec& c) {
+    return c.body && !c.body->appliedKinematic;
+}
 
 void deliverCollision(World& world, Collider& self, const Collision& collision) {
     GameObject& own = self.gameObject();
@@ -96,8 +98,9 @@ void ContactTracker::deliver(World& world) {
         return x.distance < y.distance;
     });
     // Keep the deepest point of each pair.
-    auto last = std::unique(m_contacts.begin(), m_contacts.end(),
-                            [](const Contact& x, const Contact& y) { return x.idLo == y.idLo && x.idHi == y.idHi; });
+    auto last = std::unique(m_contacts.begin(), m_contacts.end(), [](const Contact& x, const Contact& y) {
+        return x.idLo == y.idLo && x.idHi == y.idHi;
+    });
     m_contacts.erase(last, m_contacts.end());
 
     std::vector<PendingEvent> exits;
@@ -140,11 +143,11 @@ void ContactTracker::deliver(World& world) {
     size_t j = 0;
     while (i < m_pairs.size() || j < m_contacts.size()) {
         if (j == m_contacts.size() ||
-            (i < m_pairs.size() && std::tie(m_pairs[i].idLo, m_pairs[i].idHi) <
-                                       std::tie(m_contacts[j].idLo, m_contacts[j].idHi))) {
+            (i < m_pairs.size() &&
+             std::tie(m_pairs[i].idLo, m_pairs[i].idHi) < std::tie(m_contacts[j].idLo, m_contacts[j].idHi))) {
             end(m_pairs[i++]);
         } else if (i == m_pairs.size() || std::tie(m_contacts[j].idLo, m_contacts[j].idHi) <
-                                               std::tie(m_pairs[i].idLo, m_pairs[i].idHi)) {
+                                              std::tie(m_pairs[i].idLo, m_pairs[i].idHi)) {
             begin(m_contacts[j++]);
         } else {
             const PairState& p = m_pairs[i++];

@@ -72,8 +72,8 @@ private:
         bool trigger = false;
     };
 
-    std::vector<Contact> m_contacts;  ///< points noted since the last deliver
-    std::vector<PairState> m_pairs;   ///< touching pairs of the last step, sorted
+    std::vector<Contact> m_contacts; ///< points noted since the last deliver
+    std::vector<PairState> m_pairs;  ///< touching pairs of the last step, sorted
     std::vector<PairState> m_nextPairs;
 };
 

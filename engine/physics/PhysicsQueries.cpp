@@ -8,8 +8,8 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 
 namespace engine {
 
@@ -35,7 +35,8 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
             if (const BodyRec* b = bodyOf(*obj); b && &b->rb->gameObject() == m_ignore) {
                 return false;
             }
-            if (const ColliderRec* c = colliderRecOf(*obj); c && c->body && &c->body->rb->gameObject() == m_ignore) {
+            if (const ColliderRec* c = colliderRecOf(*obj);
+                c && c->body && &c->body->rb->gameObject() == m_ignore) {
                 return false;
             }
         }

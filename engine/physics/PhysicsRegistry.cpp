@@ -320,7 +320,8 @@ void PhysicsRegistry::wakeTouching(btCollisionObject& object) {
 void PhysicsRegistry::rebuildBody(BodyRec& rec) {
     rec.dirty = false;
     removeBodyFromWorld(rec);
-    std::sort(rec.solids.begin(), rec.solids.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
+    std::sort(rec.solids.begin(), rec.solids.end(),
+              [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
     btRigidBody& body = *rec.body;
     const Transform& t = rec.rb->gameObject().transform();
     const btTransform bodyPose = toBt(t.position(), t.rotation());
@@ -340,7 +341,8 @@ void PhysicsRegistry::rebuildBody(BodyRec& rec) {
     if (rec.hasShape && shape == &placeholderShape()) {
         compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.solids.size()));
         for (ColliderRec* c : rec.solids) {
-            compound->addChildShape(toLocal * TransformSync::colliderPose(*c->collider), c->shape.shape.get());
+            compound->addChildShape(toLocal * TransformSync::colliderPose(*c->collider),
+                                    c->shape.shape.get());
         }
         shape = compound.get();
     }
@@ -473,7 +475,8 @@ void PhysicsRegistry::flushChanges() {
     }
 }
 
-void PhysicsRegistry::addBodyAction(Rigidbody& body, btActionInterface* action, std::function<void()> detached) {
+void PhysicsRegistry::addBodyAction(Rigidbody& body, btActionInterface* action,
+                                    std::function<void()> detached) {
     if (body.m_rec == nullptr || action == nullptr) {
         log().error("physics: an action was tied to '{}', which has no registered body; ignored",
                     body.gameObject().path());

@@ -86,10 +86,10 @@ private:
     BodyRec* bodyFor(const PhysicsCollider& c) const;
 
     btDiscreteDynamicsWorld& m_dynamics;
-    std::vector<std::unique_ptr<BodyRec>> m_bodies;         ///< registration order
-    std::vector<std::unique_ptr<ColliderRec>> m_colliders;  ///< registration order
-    std::vector<ColliderRec*> m_pending;                    ///< colliders to (re)resolve
-    std::vector<BodyRec*> m_dirtyBodies;                    ///< bodies whose shape must be rebuilt
+    std::vector<std::unique_ptr<BodyRec>> m_bodies;        ///< registration order
+    std::vector<std::unique_ptr<ColliderRec>> m_colliders; ///< registration order
+    std::vector<ColliderRec*> m_pending;                   ///< colliders to (re)resolve
+    std::vector<BodyRec*> m_dirtyBodies;                   ///< bodies whose shape must be rebuilt
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};
     bool m_stepping = false;
 };

@@ -66,23 +66,33 @@ void PhysicsWorld::preTick(btDynamicsWorld* world, btScalar dt) {
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
 }
 
-Vec3 PhysicsWorld::gravity() const { return m_registry->gravity(); }
+Vec3 PhysicsWorld::gravity() const {
+    return m_registry->gravity();
+}
 
 void PhysicsWorld::setGravity(const Vec3& g) {
     m_dynamics->setGravity(toBt(g));
     m_registry->setGravity(g);
 }
 
-void PhysicsWorld::flushChanges() { m_registry->flushChanges(); }
+void PhysicsWorld::flushChanges() {
+    m_registry->flushChanges();
+}
 
 void PhysicsWorld::addBodyAction(Rigidbody& body, btActionInterface* action, std::function<void()> detached) {
     m_registry->addBodyAction(body, action, std::move(detached));
 }
 
-void PhysicsWorld::removeBodyAction(btActionInterface* action) { m_registry->removeBodyAction(action); }
+void PhysicsWorld::removeBodyAction(btActionInterface* action) {
+    m_registry->removeBodyAction(action);
+}
 
-size_t PhysicsWorld::bodyCount() const { return m_registry->bodies().size(); }
-size_t PhysicsWorld::colliderCount() const { return m_registry->colliders().size(); }
+size_t PhysicsWorld::bodyCount() const {
+    return m_registry->bodies().size();
+}
+size_t PhysicsWorld::colliderCount() const {
+    return m_registry->colliders().size();
+}
 
 // ---- the step ----------------------------------------------------------------------------------------
 

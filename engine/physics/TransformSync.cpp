@@ -114,8 +114,8 @@ void TransformSync::readTransforms(float dt) {
             pp = parentPosition;
             pq = parentRotation;
         }
-        if (parentId == rec.lastParentId && samePose(t.localPosition(), t.localRotation(), rec.lastLocalPosition,
-                                                     rec.lastLocalRotation) &&
+        if (parentId == rec.lastParentId &&
+            samePose(t.localPosition(), t.localRotation(), rec.lastLocalPosition, rec.lastLocalRotation) &&
             samePose(pp, pq, rec.lastParentPosition, rec.lastParentRotation)) {
             continue;
         }
