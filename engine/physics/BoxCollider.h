@@ -15,10 +15,10 @@ public:
     Vec3 size() const { return m_size; }
     void setSize(Vec3 s);
 
+private:
     /// A Bullet box (or, static and very large, its triangles).
     ColliderShape buildShape(const Vec3& scale, bool movingBody) const override;
 
-private:
     Vec3 m_size{1.0f};
 };
 

@@ -22,10 +22,10 @@ public:
     Axis direction() const { return m_direction; }
     void setDirection(Axis a);
 
+private:
     /// A Bullet capsule along the chosen axis.
     ColliderShape buildShape(const Vec3& scale, bool movingBody) const override;
 
-private:
     float m_radius = 0.5f;
     float m_height = 2.0f;
     Axis m_direction = Axis::Y;

@@ -36,10 +36,10 @@ public:
     /// Sets the process-wide mesh source (null clears it).
     static void setMeshSource(MeshSource source);
 
+private:
     /// A convex hull (convex, or on a body) or a static triangle mesh.
     ColliderShape buildShape(const Vec3& scale, bool movingBody) const override;
 
-private:
     std::shared_ptr<const CollisionMesh> resolveMesh() const;
 
     bool m_convex = false;

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -21,7 +23,7 @@ void PhysicsCollider::shapeChanged() {
         return;
     }
     if (PhysicsWorld* physics = PhysicsWorld::of(world())) {
-        physics->markShapeChanged(*this);
+        physics->registry().markShapeChanged(*this);
     }
 }
 
@@ -31,7 +33,7 @@ void PhysicsCollider::onEnable() {
         log().warn("collider on '{}' has no physics world to join; it collides with nothing", gameObject().path());
         return;
     }
-    physics->addCollider(*this);
+    physics->registry().addCollider(*this);
 }
 
 void PhysicsCollider::onDisable() {
@@ -39,14 +41,14 @@ void PhysicsCollider::onDisable() {
         return;
     }
     if (PhysicsWorld* physics = PhysicsWorld::of(world())) {
-        physics->removeCollider(*this);
+        physics->registry().removeCollider(*this);
     }
 }
 
 void PhysicsCollider::onDestroy() {
     // A collider destroyed on its own (not with its object) still owes its partners their exits.
     if (PhysicsWorld* physics = PhysicsWorld::of(world())) {
-        physics->flushExitsFor(world(), *this);
+        physics->contacts().flushExitsFor(world(), *this);
     }
 }
 

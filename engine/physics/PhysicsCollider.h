@@ -30,10 +30,6 @@ public:
     Vec3 center() const { return m_center; }
     void setCenter(Vec3 c);
 
-    /// Builds the Bullet shape at `scale` (the object's lossy scale). `movingBody`: the shape will
-    /// belong to a dynamic or kinematic body (triangle meshes then become convex hulls).
-    virtual ColliderShape buildShape(const Vec3& scale, bool movingBody) const = 0;
-
     /// Enabled on a shown object the collider joins the physics world (at the next step or query);
     /// disabled or hidden it leaves at once, its partners hearing their exits at the next step;
     /// destroyed, they hear them at once.
@@ -46,9 +42,14 @@ protected:
     void shapeChanged();
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsRegistry;
+    /// Builds the Bullet shape at `scale` (the object's lossy scale). `movingBody`: the shape will
+    /// belong to a dynamic or kinematic body (triangle meshes then become convex hulls). The
+    /// registry calls it when the collider joins or changes.
+    virtual ColliderShape buildShape(const Vec3& scale, bool movingBody) const = 0;
+
     Vec3 m_center{0.0f};
-    struct ColliderRec* m_rec = nullptr; ///< the physics world's record while registered
+    struct ColliderRec* m_rec = nullptr; ///< the physics registry's record while registered
 };
 
 } // namespace engine

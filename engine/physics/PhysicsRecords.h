@@ -1,5 +1,6 @@
 #pragma once
-// The physics world's bookkeeping for each registered body and collider. Internal to engine/physics.
+// The physics world's bookkeeping for each registered body and collider, and how Bullet objects
+// point back to it. Internal to engine/physics.
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -71,5 +72,43 @@ struct BodyRec {
     btVector3 preAngular{0, 0, 0};
     btVector3 preCenter{0, 0, 0};
 };
+
+/// Which record a Bullet object's user pointer holds.
+enum OwnerKind : int { kOwnerNone = 0, kOwnerBody = 1, kOwnerCollider = 2 };
+
+/// The body record behind a Bullet object, or null when the object is not a body.
+inline BodyRec* bodyOf(const btCollisionObject& o) {
+    return o.getUserIndex() == kOwnerBody ? static_cast<BodyRec*>(o.getUserPointer()) : nullptr;
+}
+/// The collider record behind a collider's own Bullet object, or null when it is not one.
+inline ColliderRec* colliderRecOf(const btCollisionObject& o) {
+    return o.getUserIndex() == kOwnerCollider ? static_cast<ColliderRec*>(o.getUserPointer()) : nullptr;
+}
+
+// Broadphase groups. Static things never pair with each other, kinematic bodies only meet what
+// moves or triggers, and triggers carried by bodies meet everything.
+constexpr int kStaticSolid = 1 << 0;
+constexpr int kStaticTrigger = 1 << 1;
+constexpr int kDynamic = 1 << 2;
+constexpr int kKinematic = 1 << 3;
+constexpr int kMovingTrigger = 1 << 4;
+constexpr int kAllGroups = kStaticSolid | kStaticTrigger | kDynamic | kKinematic | kMovingTrigger;
+
+/// The groups an object of `group` pairs with.
+constexpr int maskFor(int group) {
+    switch (group) {
+    case kStaticSolid:
+        return kDynamic | kMovingTrigger;
+    case kStaticTrigger:
+        return kDynamic | kKinematic | kMovingTrigger;
+    case kKinematic:
+        return kDynamic | kStaticTrigger | kMovingTrigger;
+    case kDynamic:
+    case kMovingTrigger:
+        return kAllGroups;
+    default:
+        return 0;
+    }
+}
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// The physics world: owns Bullet, steps it in the fixed step and delivers trigger and collision
-// events.
+// The physics world: owns Bullet and steps it in the fixed step. The registry of bodies and
+// colliders, the transform sync, the contact tracker and the queries are its parts.
 #include "engine/core/World.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -20,25 +20,27 @@ class btDynamicsWorld;
 
 namespace engine {
 
+class ContactTracker;
 class PhysicsCollider;
+class PhysicsQueries;
+class PhysicsRegistry;
 class Rigidbody;
-struct BodyRec;
-struct ColliderRec;
+class TransformSync;
 
 /// The simulation of every enabled Rigidbody and collider of one World. The game host adds it once:
 /// `world.addSystem(std::make_unique<PhysicsWorld>())`.
 ///
 /// Each fixed step, after the components' fixedUpdate:
 ///  1. bodies and colliders enabled, disabled or changed since the last step join, leave or are
-///     rebuilt;
+///     rebuilt (PhysicsRegistry);
 ///  2. kinematic bodies, teleported bodies and moved static colliders and triggers take their pose
-///     from their transforms; drag is applied;
+///     from their transforms; drag is applied (TransformSync);
 ///  3. Bullet steps by dt (one step, no interpolation);
-///  4. dynamic bodies write their pose back to their transforms;
+///  4. dynamic bodies write their pose back to their transforms (TransformSync);
 ///  5. touching pairs are read from Bullet, diffed against the previous step into enter, stay and
 ///     exit (collisions: enter only), sorted by the colliders' ids, and delivered through
 ///     World::deliverTrigger and World::sendCollision: exits, then enters, then stays, then collision
-///     enters.
+///     enters (ContactTracker).
 /// A collider hidden or disabled while touching reports its exit at the next step; one destroyed
 /// reports it at once, while it still exists. Identical inputs give identical results.
 class PhysicsWorld final : public WorldSystem {
@@ -57,7 +59,7 @@ public:
     void objectDestroyed(World& world, GameObject& object) override;
 
     /// Gravity, m/s² (default (0, -9.81, 0)); a change reaches every body at the next step.
-    Vec3 gravity() const { return m_gravity; }
+    Vec3 gravity() const;
     void setGravity(const Vec3& g);
 
     /// The nearest collider along the ray from `origin` in `direction` (need not be normalised)
@@ -95,61 +97,33 @@ public:
     /// equal for runs with identical inputs.
     uint64_t stateHash() const;
     /// Registered bodies and colliders (with a Bullet object each: bodies, statics, triggers).
-    size_t bodyCount() const { return m_bodies.size(); }
-    size_t colliderCount() const { return m_colliders.size(); }
+    size_t bodyCount() const;
+    size_t colliderCount() const;
 
 private:
+    // The components reach the registry and the contact tracker from their enable, disable and
+    // destroy hooks.
     friend class PhysicsCollider;
     friend class Rigidbody;
-
-    struct Contact;
-    struct PairState;
-
-    void addCollider(PhysicsCollider& c);
-    void removeCollider(PhysicsCollider& c);
-    void markShapeChanged(PhysicsCollider& c);
-    void addBody(Rigidbody& rb);
-    void removeBody(Rigidbody& rb);
-
-    void resolveCollider(ColliderRec& rec);
-    void detachCollider(ColliderRec& rec);
-    void rebuildBody(BodyRec& body);
-    void buildOwnObject(ColliderRec& rec);
-    void removeOwnObject(ColliderRec& rec);
-    void addBodyToWorld(BodyRec& body);
-    void removeBodyFromWorld(BodyRec& body);
-    void applyBodyFlags(BodyRec& body);
-    void markSubtreeColliders(GameObject& root);
-    void wakeTouching(btCollisionObject& object);
-    BodyRec* bodyFor(const PhysicsCollider& c) const;
-    PhysicsCollider* colliderAt(const btCollisionObject& object, int childIndex) const;
+    PhysicsRegistry& registry() { return *m_registry; }
+    ContactTracker& contacts() { return *m_contacts; }
 
     static void preTick(btDynamicsWorld* world, float dt);
-    void syncFromTransforms(float dt);
-    void rememberStaticPose(ColliderRec& rec);
-    void writeBack();
-    void collectContacts();
-    void dispatchEvents(World& world);
-    void flushExitsFor(World& world, const PhysicsCollider& gone);
 
     std::unique_ptr<btCollisionConfiguration> m_config;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<btConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_dynamics;
+    // After the Bullet world, so they go before it.
+    std::unique_ptr<PhysicsRegistry> m_registry;
+    std::unique_ptr<TransformSync> m_sync;
+    std::unique_ptr<ContactTracker> m_contacts;
+    std::unique_ptr<PhysicsQueries> m_queries;
 
-    std::vector<std::unique_ptr<BodyRec>> m_bodies;         ///< registration order
-    std::vector<std::unique_ptr<ColliderRec>> m_colliders;  ///< registration order
-    std::vector<ColliderRec*> m_pending;                    ///< colliders to (re)resolve
-    std::vector<BodyRec*> m_dirtyBodies;                    ///< bodies whose shape must be rebuilt
-    std::vector<Contact> m_contacts;                        ///< this step's touching pairs
-    std::vector<PairState> m_pairs;                         ///< touching pairs of the last step, sorted
-    std::vector<PairState> m_nextPairs;
-    Vec3 m_gravity{0.0f, -9.81f, 0.0f};
     int64_t m_lastBulletNanos = 0;
     int64_t m_lastActionNanos = 0;
     int64_t m_stepCount = 0;
-    bool m_stepping = false;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsRecords.h"
+#include "engine/physics/PhysicsRegistry.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ void Rigidbody::onEnable() {
             return;
         }
     }
-    physics->addBody(*this);
+    physics->registry().addBody(*this);
 }
 
 void Rigidbody::onDisable() {
@@ -45,7 +46,7 @@ void Rigidbody::onDisable() {
         return;
     }
     if (PhysicsWorld* physics = PhysicsWorld::of(world())) {
-        physics->removeBody(*this);
+        physics->registry().removeBody(*this);
     }
 }
 
@@ -58,7 +59,7 @@ void Rigidbody::setMass(float kg) {
     }
     m_mass = kg;
     if (m_rec) {
-        PhysicsWorld::of(world())->applyBodyFlags(*m_rec);
+        PhysicsWorld::of(world())->registry().applyBodyFlags(*m_rec);
     }
 }
 
@@ -69,7 +70,7 @@ void Rigidbody::setKinematic(bool on) {
     m_kinematic = on;
     m_velocity = m_angularVelocity = Vec3(0.0f);
     if (m_rec) {
-        PhysicsWorld::of(world())->applyBodyFlags(*m_rec);
+        PhysicsWorld::of(world())->registry().applyBodyFlags(*m_rec);
     }
 }
 

@@ -124,7 +124,7 @@ public:
     void onDisable() override;
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsRegistry;
     void applyForceNow(const Vec3& force, const Vec3* relPoint, ForceMode mode);
     void applyTorqueNow(const Vec3& torque, ForceMode mode);
 
@@ -138,7 +138,7 @@ private:
     Vec3 m_pendingImpulse{0.0f};
     Vec3 m_pendingTorqueImpulse{0.0f};
     bool m_warnedKinematicVelocity = false;
-    struct BodyRec* m_rec = nullptr; ///< the physics world's record while registered
+    struct BodyRec* m_rec = nullptr; ///< the physics registry's record while registered
 };
 
 } // namespace engine

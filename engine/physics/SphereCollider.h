@@ -13,10 +13,10 @@ public:
     /// Radii at or below zero become 1 mm, with a log line.
     void setRadius(float r);
 
+private:
     /// A Bullet sphere.
     ColliderShape buildShape(const Vec3& scale, bool movingBody) const override;
 
-private:
     float m_radius = 0.5f;
 };
 
