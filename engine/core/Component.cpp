@@ -30,6 +30,8 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return m_gameObject->transform(); }
 
+Scheduler& Component::scheduler() const { return m_world->scheduler(); }
+
 const std::string& Component::tag() const { return m_gameObject->tag(); }
 
 const std::string& Component::name() const { return m_gameObject->name(); }
@@ -39,7 +41,7 @@ void Component::setEnabled(bool on) {
         return;
     }
     m_enabled = on;
-    m_world->componentEnabledChanged(*this);
+    m_world->tree().componentEnabledChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return m_enabled && !m_destroyed && m_gameObject->activeInHierarchy(); }
@@ -56,23 +58,24 @@ void Component::invokeRepeating(const std::string& name, float delaySeconds, flo
     // Handles of calls that ran are dropped now and then; the threshold grows with what stays, so
     // a component with thousands of pending calls does not rescan them all on every invoke.
     if (m_calls.size() >= m_callsPruneAt) {
-        std::erase_if(m_calls, [&](RoutineHandle h) { return !m_world->callPending(h, nullptr); });
+        std::erase_if(m_calls, [&](RoutineHandle h) { return !scheduler().callPending(h, nullptr); });
         m_callsPruneAt = std::max<size_t>(kPruneAtLeast, 2 * m_calls.size());
     }
-    m_calls.push_back(m_world->scheduleCall(*this, name, toNanos(delaySeconds), toNanos(periodSeconds), std::move(fn)));
+    m_calls.push_back(
+        scheduler().scheduleCall(*this, name, toNanos(delaySeconds), toNanos(periodSeconds), std::move(fn)));
 }
 
 void Component::cancelInvoke() {
     for (RoutineHandle h : m_calls) {
-        m_world->cancelCall(h);
+        scheduler().cancelCall(h);
     }
     m_calls.clear();
 }
 
 void Component::cancelInvoke(const std::string& name) {
     std::erase_if(m_calls, [&](RoutineHandle h) {
-        if (m_world->callPending(h, &name)) {
-            m_world->cancelCall(h);
+        if (scheduler().callPending(h, &name)) {
+            scheduler().cancelCall(h);
             return true;
         }
         return false;
@@ -81,7 +84,7 @@ void Component::cancelInvoke(const std::string& name) {
 
 bool Component::isInvoking() const {
     for (RoutineHandle h : m_calls) {
-        if (m_world->callPending(h, nullptr)) {
+        if (scheduler().callPending(h, nullptr)) {
             return true;
         }
     }
@@ -90,7 +93,7 @@ bool Component::isInvoking() const {
 
 bool Component::isInvoking(const std::string& name) const {
     for (RoutineHandle h : m_calls) {
-        if (m_world->callPending(h, &name)) {
+        if (scheduler().callPending(h, &name)) {
             return true;
         }
     }
@@ -106,32 +109,32 @@ RoutineHandle Component::startRoutine(const std::string& name, Routine routine) 
         return {};
     }
     if (m_routines.size() >= m_routinesPruneAt) {
-        std::erase_if(m_routines, [&](RoutineHandle h) { return !m_world->routineRunning(h); });
+        std::erase_if(m_routines, [&](RoutineHandle h) { return !scheduler().routineRunning(h); });
         m_routinesPruneAt = std::max<size_t>(kPruneAtLeast, 2 * m_routines.size());
     }
-    RoutineHandle h = m_world->startRoutine(*this, name, std::move(routine));
-    if (m_world->routineRunning(h)) {
+    RoutineHandle h = scheduler().startRoutine(*this, name, std::move(routine));
+    if (scheduler().routineRunning(h)) {
         m_routines.push_back(h);
     }
     return h;
 }
 
-void Component::stopRoutine(RoutineHandle handle) { m_world->stopRoutine(handle); }
+void Component::stopRoutine(RoutineHandle handle) { scheduler().stopRoutine(handle); }
 
-void Component::stopRoutine(const std::string& name) { m_world->stopRoutinesNamed(*this, name); }
+void Component::stopRoutine(const std::string& name) { scheduler().stopRoutinesNamed(m_routines, name); }
 
 void Component::stopAllRoutines() {
     const std::vector<RoutineHandle> handles = std::move(m_routines);
     m_routines.clear();
     for (RoutineHandle h : handles) {
-        m_world->stopRoutine(h);
+        scheduler().stopRoutine(h);
     }
 }
 
 int Component::runningRoutines() const {
     int n = 0;
     for (RoutineHandle h : m_routines) {
-        n += m_world->routineRunning(h) ? 1 : 0;
+        n += scheduler().routineRunning(h) ? 1 : 0;
     }
     return n;
 }

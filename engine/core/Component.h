@@ -14,6 +14,7 @@ class GameObject;
 class Transform;
 class World;
 class Collider;
+class Scheduler;
 struct Collision;
 
 /// A behaviour on a game object. The world calls the lifecycle hooks in this order:
@@ -94,7 +95,10 @@ public:
 
 private:
     friend class GameObject;
-    friend class World;
+    friend class ObjectTree;
+
+    /// The world's scheduler, which keeps this component's delayed calls and routines.
+    Scheduler& scheduler() const;
 
     GameObject* m_gameObject = nullptr;
     World* m_world = nullptr;

@@ -16,7 +16,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     ref.m_gameObject = this;
     ref.m_world = m_world;
     m_components.push_back(std::move(c));
-    m_world->attachComponent(*this, ref);
+    m_world->tree().attachComponent(*this, ref);
 }
 
 void GameObject::setActive(bool on) {
@@ -37,7 +37,7 @@ void GameObject::refreshActive(bool parentActive) {
     // Parents go first when showing (so children awake into a shown tree) and children first when
     // hiding (the deepest behaviours stop before the ones that own them).
     if (now) {
-        m_world->activeChanged(*this);
+        m_world->tree().activeChanged(*this);
         for (size_t i = 0; i < m_children.size(); ++i) {
             m_children[i]->refreshActive(true);
         }
@@ -45,7 +45,7 @@ void GameObject::refreshActive(bool parentActive) {
         for (size_t i = 0; i < m_children.size(); ++i) {
             m_children[i]->refreshActive(false);
         }
-        m_world->activeChanged(*this);
+        m_world->tree().activeChanged(*this);
     }
 }
 
@@ -63,14 +63,14 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
         auto& sib = m_parent->m_children;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     } else {
-        auto& roots = m_staged ? m_world->m_staged : m_world->m_roots;
+        auto& roots = m_world->tree().rootListOf(*this);
         roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
     }
     m_parent = parent;
     if (parent) {
         parent->m_children.push_back(this);
     } else {
-        (m_staged ? m_world->m_staged : m_world->m_roots).push_back(this);
+        m_world->tree().rootListOf(*this).push_back(this);
     }
     if (keepWorldPose) {
         m_transform.setPosition(pos);

@@ -139,7 +139,7 @@ public:
     bool destroyPending() const { return m_destroyPending; }
 
 private:
-    friend class World;
+    friend class ObjectTree;
     friend class Component;
 
     void attach(std::unique_ptr<Component> c);

@@ -30,7 +30,7 @@ public:
 protected:
     /// Called by the world just before the object is freed, so Refs read null from then on.
     void clearLifeToken() { m_token->object = nullptr; }
-    friend class World;
+    friend class ObjectTree;
 
 private:
     std::shared_ptr<LifeToken> m_token;

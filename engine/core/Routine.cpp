@@ -1,7 +1,9 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/RoutineState.h"
+#include "engine/core/Scheduler.h"
 
 #include <cmath>
 #include <exception>
@@ -68,7 +70,7 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
 void detail::suspendRoutine(Routine::Handle h, WaitRequest request) {
     RoutineState* state = h.promise().state;
     ENGINE_ASSERT(state != nullptr, "a routine waited without being started by a component");
-    state->world->suspendRoutine(*state, h, std::move(request));
+    state->scheduler->suspendRoutine(*state, h, std::move(request));
 }
 
 WaitAwaiter wait_seconds(float seconds) {
@@ -83,11 +85,6 @@ WaitAwaiter next_frame() { return {detail::WaitRequest{detail::WaitRequest::Kind
 
 WaitAwaiter wait_until(std::function<bool()> condition) {
     return {detail::WaitRequest{detail::WaitRequest::Kind::Until, 0, std::move(condition)}};
-}
-
-WaitAwaiter AsyncLoad::operator co_await() const {
-    auto self = shared_from_this();
-    return wait_until([self] { return self->isDone() || self->m_cancelled; });
 }
 
 } // namespace engine
