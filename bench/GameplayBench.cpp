@@ -7,6 +7,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/traffic/TrafficManager.h"
 #include "game/state/Keys.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,27 +19,6 @@
 #include <vector>
 
 namespace {
-
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarmac-gameplay-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            m_path = pattern;
-        }
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 double percentile(std::vector<double> samples, double q) {
     if (samples.empty()) {
@@ -52,7 +32,7 @@ double percentile(std::vector<double> samples, double q) {
 // Free roam from the spawn point, the car driving up the avenue for the first part of the run (so
 // traffic is spawned ahead and removed behind), then cruising on at its own pace.
 void BM_FreeRoamFrame(benchmark::State& state) {
-    BenchFolder folder;
+    testing_support::TempFolder folder("gameplay-bench");
     engine::setLogToConsole(false);
     app::Options options;
     options.headless = true;

@@ -1,6 +1,7 @@
 // Preference store costs: the main thread's share of a frame that changes keys, loading a large
 // store, and how long a change takes to become durable.
 #include "engine/prefs/PreferenceStore.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,27 +15,6 @@ namespace {
 
 constexpr int kStoreKeys = 10000;
 constexpr int kChangedKeys = 100;
-
-// A fresh folder for one benchmark, removed afterwards.
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarmac-prefs-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            m_path = pattern;
-        }
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // Keys shaped like the game's: a few words, a car or level number.
 std::vector<std::string> makeKeys() {
@@ -68,7 +48,7 @@ void fill(engine::PreferenceStore& store, const std::vector<std::string>& keys) 
 // (a) The main thread's cost of a frame that sets 100 int keys (new values) in a 10,000-key store
 // and ends the frame. The writer keeps rewriting the file in the background meanwhile.
 void BM_FrameChanging100Of10000Keys(benchmark::State& state) {
-    BenchFolder folder;
+    testing_support::TempFolder folder("prefs-bench");
     const std::vector<std::string> keys = makeKeys();
     engine::PreferenceStore store(folder.path());
     fill(store, keys);
@@ -89,7 +69,7 @@ BENCHMARK(BM_FrameChanging100Of10000Keys)->Unit(benchmark::kMicrosecond);
 
 // The frame loop's cost when nothing changed: most frames.
 void BM_FrameWithoutChanges(benchmark::State& state) {
-    BenchFolder folder;
+    testing_support::TempFolder folder("prefs-bench");
     const std::vector<std::string> keys = makeKeys();
     engine::PreferenceStore store(folder.path());
     fill(store, keys);
@@ -101,7 +81,7 @@ BENCHMARK(BM_FrameWithoutChanges)->Unit(benchmark::kNanosecond);
 
 // (b) Opening a store of 10,000 keys from disk (read, check, index, start the writer).
 void BM_Load10000Keys(benchmark::State& state) {
-    BenchFolder folder;
+    testing_support::TempFolder folder("prefs-bench");
     const std::vector<std::string> keys = makeKeys();
     {
         engine::PreferenceStore store(folder.path());
@@ -121,7 +101,7 @@ BENCHMARK(BM_Load10000Keys)->Unit(benchmark::kMillisecond);
 // Durability latency: from a frame that changes one key in a 10,000-key store until the new file
 // is renamed into place and flushed (whole-file encode, write, fsync, rename, folder fsync).
 void BM_ChangeUntilDurable10000Keys(benchmark::State& state) {
-    BenchFolder folder;
+    testing_support::TempFolder folder("prefs-bench");
     const std::vector<std::string> keys = makeKeys();
     engine::PreferenceStore store(folder.path());
     fill(store, keys);

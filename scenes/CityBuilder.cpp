@@ -3,8 +3,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -21,7 +19,7 @@
 #include "game/world/SpeedCapture.h"
 #include "game/world/WaypointController.h"
 #include "game/world/rotateit.h"
-#include "scenes/MeshBatch.h"
+#include "scenes/SceneKit.h"
 
 #include <cmath>
 
@@ -42,38 +40,6 @@ float hash(int a, int b, int salt) {
     h *= 0x5bd1e995u;
     h ^= h >> 15;
     return static_cast<float>(h % 10000u) / 10000.0f;
-}
-
-std::shared_ptr<Material> paint(const std::string& name, Vec4 colour, float smoothness = 0.3f,
-                                engine::Shading shading = engine::Shading::Lit) {
-    auto m = Material::create(name, colour, shading);
-    m->smoothness = smoothness;
-    return m;
-}
-
-std::shared_ptr<Material> glow(const std::string& name, Vec4 colour) {
-    auto m = Material::create(name, colour, engine::Shading::Unlit);
-    m->emissionColor = colour;
-    return m;
-}
-
-/// A static box collider object under `parent` (no drawing).
-GameObject* solid(engine::World& w, GameObject* parent, const std::string& name, Vec3 center, Vec3 size,
-                  float yaw = 0.0f) {
-    GameObject* o = w.createObject(name, parent);
-    o->transform().setLocalPosition(center);
-    o->transform().setLocalEulerAngles({0.0f, yaw, 0.0f});
-    o->addComponent<engine::BoxCollider>()->setSize(size);
-    return o;
-}
-
-/// A trigger box tagged `tag`.
-GameObject* volume(engine::World& w, GameObject* parent, const std::string& name, const std::string& tag,
-                   Vec3 center, Vec3 size, float yaw = 0.0f) {
-    GameObject* o = solid(w, parent, name, center, size, yaw);
-    o->setTag(tag);
-    o->getComponent<engine::BoxCollider>()->isTrigger = true;
-    return o;
 }
 
 /// True when `v` lies within an intersection of the grid along one axis.
@@ -118,10 +84,10 @@ void buildCityGround(Parts& p) {
     p.ground
         ->addComponent<engine::MeshRenderer>(
             engine::Mesh::plane({2.0f * kCityHalf + 40.0f, 2.0f * kCityHalf + 40.0f}, 8),
-            paint("Grass", {0.26f, 0.46f, 0.22f, 1.0f}, 0.1f))
+            newMaterial("Grass", {.colour = {0.26f, 0.46f, 0.22f, 1.0f}, .smoothness = 0.1f}))
         ->castShadows = false;
-    solid(w, p.ground, "Surface", {0.0f, -1.0f, 0.0f},
-          {2.0f * kCityHalf + 40.0f, 2.0f, 2.0f * kCityHalf + 40.0f});
+    solidBox(w, p.ground, "Surface", {0.0f, -1.0f, 0.0f},
+             {2.0f * kCityHalf + 40.0f, 2.0f, 2.0f * kCityHalf + 40.0f});
 
     GameObject* roads = w.createObject("Roads", p.env);
     MeshBatch asphalt;
@@ -129,7 +95,9 @@ void buildCityGround(Parts& p) {
         asphalt.addBox({line, 0.012f, 0.0f}, {2.0f * kRoadHalfWidth, 0.02f, kSpan});
         asphalt.addBox({0.0f, 0.014f, line}, {kSpan, 0.02f, 2.0f * kRoadHalfWidth});
     }
-    asphalt.build(w, roads, "Asphalt", paint("Asphalt", {0.17f, 0.17f, 0.19f, 1.0f}, 0.25f), false);
+    asphalt.build(w, roads, "Asphalt",
+                  newMaterial("Asphalt", {.colour = {0.17f, 0.17f, 0.19f, 1.0f}, .smoothness = 0.25f}),
+                  false);
 
     MeshBatch white;
     MeshBatch yellow;
@@ -167,8 +135,12 @@ void buildCityGround(Parts& p) {
             }
         }
     }
-    white.build(w, roads, "Markings", paint("Road paint", {0.93f, 0.93f, 0.90f, 1.0f}, 0.4f), false);
-    yellow.build(w, roads, "Centre lines", paint("Centre paint", {0.98f, 0.78f, 0.12f, 1.0f}, 0.4f), false);
+    white.build(w, roads, "Markings",
+                newMaterial("Road paint", {.colour = {0.93f, 0.93f, 0.90f, 1.0f}, .smoothness = 0.4f}),
+                false);
+    yellow.build(w, roads, "Centre lines",
+                 newMaterial("Centre paint", {.colour = {0.98f, 0.78f, 0.12f, 1.0f}, .smoothness = 0.4f}),
+                 false);
 
     // A low wall round the city so nobody drives off the edge of the world.
     GameObject* walls = w.createObject("CityWalls", p.env);
@@ -180,9 +152,9 @@ void buildCityGround(Parts& p) {
         const Vec3 c = alongX ? Vec3(0.0f, 0.6f, at) : Vec3(at, 0.6f, 0.0f);
         const Vec3 s = alongX ? Vec3(2.0f * r, 1.2f, 1.0f) : Vec3(1.0f, 1.2f, 2.0f * r);
         wall.addBox(c, s);
-        solid(w, walls, "Wall " + std::to_string(k), c, s);
+        solidBox(w, walls, "Wall " + std::to_string(k), c, s);
     }
-    wall.build(w, walls, "Barrier", paint("Barrier", {0.75f, 0.75f, 0.72f, 1.0f}));
+    wall.build(w, walls, "Barrier", newMaterial("Barrier", {.colour = {0.75f, 0.75f, 0.72f, 1.0f}}));
 }
 
 void buildCityBlocks(Parts& p) {
@@ -190,10 +162,10 @@ void buildCityBlocks(Parts& p) {
     GameObject* blocks = w.createObject("Blocks", p.env);
     GameObject* colliders = w.createObject("BuildingColliders", blocks);
     const std::array<std::shared_ptr<Material>, 4> facades{
-        paint("Concrete", {0.72f, 0.69f, 0.63f, 1.0f}, 0.2f),
-        paint("Brick", {0.62f, 0.33f, 0.26f, 1.0f}, 0.15f),
-        paint("Glass tower", {0.30f, 0.44f, 0.58f, 1.0f}, 0.85f),
-        paint("Render", {0.86f, 0.84f, 0.80f, 1.0f}, 0.2f)};
+        newMaterial("Concrete", {.colour = {0.72f, 0.69f, 0.63f, 1.0f}, .smoothness = 0.2f}),
+        newMaterial("Brick", {.colour = {0.62f, 0.33f, 0.26f, 1.0f}, .smoothness = 0.15f}),
+        newMaterial("Glass tower", {.colour = {0.30f, 0.44f, 0.58f, 1.0f}, .smoothness = 0.85f}),
+        newMaterial("Render", {.colour = {0.86f, 0.84f, 0.80f, 1.0f}, .smoothness = 0.2f})};
     std::array<MeshBatch, 4> bodies;
     MeshBatch windows;
     MeshBatch roofs;
@@ -207,8 +179,8 @@ void buildCityBlocks(Parts& p) {
             const float cx = kBlockCentres[size_t(bx)];
             const float cz = kBlockCentres[size_t(bz)];
             pavements.addBox({cx, kKerb * 0.5f, cz}, {kBlockSize, kKerb, kBlockSize});
-            solid(w, colliders, "Block " + std::to_string(bx) + "," + std::to_string(bz),
-                  {cx, kKerb * 0.5f, cz}, {kBlockSize, kKerb, kBlockSize});
+            solidBox(w, colliders, "Block " + std::to_string(bx) + "," + std::to_string(bz),
+                     {cx, kKerb * 0.5f, cz}, {kBlockSize, kKerb, kBlockSize});
             // The block north-east of the centre is a park with trees and a fountain.
             if (bx == 2 && bz == 2) {
                 grass.addBox({cx, kKerb + 0.01f, cz},
@@ -222,8 +194,8 @@ void buildCityBlocks(Parts& p) {
                     const float h = 4.0f + 3.0f * hash(t, 3, 7);
                     trunks.addCylinder({tx, kKerb, tz}, 0.3f, h);
                     leaves.addBox({tx, kKerb + h + 1.2f, tz}, {3.6f, 3.2f, 3.6f}, 45.0f * hash(t, 4, 7));
-                    solid(w, colliders, "Tree " + std::to_string(t), {tx, kKerb + h * 0.5f, tz},
-                          {0.6f, h, 0.6f});
+                    solidBox(w, colliders, "Tree " + std::to_string(t), {tx, kKerb + h * 0.5f, tz},
+                             {0.6f, h, 0.6f});
                 }
                 continue;
             }
@@ -245,34 +217,44 @@ void buildCityBlocks(Parts& p) {
                 roofs.addBox({lx - width * 0.2f, kKerb + height + 1.2f, lz + depth * 0.15f},
                              {width * 0.3f, 2.4f, depth * 0.25f});
                 roofs.addCylinder({lx + width * 0.25f, kKerb + height, lz - depth * 0.2f}, 1.6f, 3.0f);
-                solid(w, colliders,
-                      "Building " + std::to_string(bx) + "," + std::to_string(bz) + "," + std::to_string(lot),
-                      centre, {width, height, depth});
+                solidBox(w, colliders,
+                         "Building " + std::to_string(bx) + "," + std::to_string(bz) + "," +
+                             std::to_string(lot),
+                         centre, {width, height, depth});
             }
         }
     }
-    pavements.build(w, blocks, "Pavements", paint("Pavement", {0.40f, 0.40f, 0.40f, 1.0f}, 0.15f), false);
-    grass.build(w, blocks, "Park lawn", paint("Lawn", {0.30f, 0.55f, 0.25f, 1.0f}, 0.1f), false);
+    pavements.build(w, blocks, "Pavements",
+                    newMaterial("Pavement", {.colour = {0.40f, 0.40f, 0.40f, 1.0f}, .smoothness = 0.15f}),
+                    false);
+    grass.build(w, blocks, "Park lawn",
+                newMaterial("Lawn", {.colour = {0.30f, 0.55f, 0.25f, 1.0f}, .smoothness = 0.1f}), false);
     for (size_t k = 0; k < bodies.size(); ++k) {
         bodies[k].build(w, blocks, "Buildings " + std::to_string(k), facades[k]);
     }
-    windows.build(w, blocks, "Windows", paint("Window glass", {0.55f, 0.70f, 0.85f, 1.0f}, 0.95f));
-    roofs.build(w, blocks, "Roof kit", paint("Roof kit", {0.45f, 0.46f, 0.48f, 1.0f}, 0.3f));
-    trunks.build(w, blocks, "Tree trunks", paint("Bark", {0.36f, 0.25f, 0.16f, 1.0f}, 0.1f));
-    leaves.build(w, blocks, "Tree tops", paint("Leaves", {0.20f, 0.48f, 0.20f, 1.0f}, 0.1f));
+    windows.build(w, blocks, "Windows",
+                  newMaterial("Window glass", {.colour = {0.55f, 0.70f, 0.85f, 1.0f}, .smoothness = 0.95f}));
+    roofs.build(w, blocks, "Roof kit",
+                newMaterial("Roof kit", {.colour = {0.45f, 0.46f, 0.48f, 1.0f}, .smoothness = 0.3f}));
+    trunks.build(w, blocks, "Tree trunks",
+                 newMaterial("Bark", {.colour = {0.36f, 0.25f, 0.16f, 1.0f}, .smoothness = 0.1f}));
+    leaves.build(w, blocks, "Tree tops",
+                 newMaterial("Leaves", {.colour = {0.20f, 0.48f, 0.20f, 1.0f}, .smoothness = 0.1f}));
 
     // The park's fountain turns slowly: its jets are a spinning cross.
     GameObject* fountain = w.createObject("Fountain", blocks);
     fountain->transform().setPosition({kBlockCentres[2], kKerb, kBlockCentres[2]});
-    fountain->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(5.0f, 0.8f, 32),
-                                                 paint("Fountain stone", {0.8f, 0.78f, 0.72f, 1.0f}));
-    solid(w, fountain, "Basin", {0.0f, 0.4f, 0.0f}, {9.0f, 0.8f, 9.0f});
+    fountain->addComponent<engine::MeshRenderer>(
+        engine::Mesh::cylinder(5.0f, 0.8f, 32),
+        newMaterial("Fountain stone", {.colour = {0.8f, 0.78f, 0.72f, 1.0f}}));
+    solidBox(w, fountain, "Basin", {0.0f, 0.4f, 0.0f}, {9.0f, 0.8f, 9.0f});
     GameObject* jets = w.createObject("Jets", fountain);
     jets->transform().setLocalPosition({0.0f, 1.6f, 0.0f});
     MeshBatch jet;
     jet.addBox({0.0f, 0.0f, 0.0f}, {7.0f, 0.4f, 0.4f});
     jet.addBox({0.0f, 0.0f, 0.0f}, {0.4f, 0.4f, 7.0f});
-    jet.build(w, jets, "Water", paint("Water", {0.45f, 0.70f, 0.95f, 1.0f}, 0.9f));
+    jet.build(w, jets, "Water",
+              newMaterial("Water", {.colour = {0.45f, 0.70f, 0.95f, 1.0f}, .smoothness = 0.9f}));
     jets->addComponent<game::rotateit>();
     jets->addComponent<game::Rotate>();
 }
@@ -297,8 +279,8 @@ void buildCityLife(Parts& p) {
                                      axis == 0 ? Vec3(1.8f, 0.12f, 0.12f) : Vec3(0.12f, 0.12f, 1.8f));
                         const Vec3 head = base + Vec3(0.0f, 6.85f, 0.0f) + toRoad * 1.7f;
                         heads.addBox(head, {0.7f, 0.18f, 0.7f});
-                        GameObject* lamp = solid(w, lamps, "Lamp " + std::to_string(n++),
-                                                 base + Vec3(0.0f, 3.5f, 0.0f), {0.3f, 7.0f, 0.3f});
+                        GameObject* lamp = solidBox(w, lamps, "Lamp " + std::to_string(n++),
+                                                    base + Vec3(0.0f, 3.5f, 0.0f), {0.3f, 7.0f, 0.3f});
                         GameObject* bulb = w.createObject("Bulb", lamp);
                         bulb->transform().setPosition(head - Vec3(0.0f, 0.4f, 0.0f));
                         auto* l = bulb->addComponent<engine::Light>();
@@ -311,8 +293,9 @@ void buildCityLife(Parts& p) {
             }
         }
     }
-    poles.build(w, lamps, "Poles", paint("Lamp post", {0.20f, 0.22f, 0.25f, 1.0f}, 0.5f));
-    heads.build(w, lamps, "Lamp heads", glow("Lamp glow", {1.0f, 0.90f, 0.62f, 1.0f}), false);
+    poles.build(w, lamps, "Poles",
+                newMaterial("Lamp post", {.colour = {0.20f, 0.22f, 0.25f, 1.0f}, .smoothness = 0.5f}));
+    heads.build(w, lamps, "Lamp heads", glowMaterial("Lamp glow", {1.0f, 0.90f, 0.62f, 1.0f}), false);
 
     // Neon signs over the central crossings: they pulse and shift colour (light animators).
     GameObject* signs = w.createObject("NeonSigns", p.env);
@@ -330,8 +313,9 @@ void buildCityLife(Parts& p) {
         GameObject* sign = w.createObject("Sign " + std::to_string(k), signs);
         sign->transform().setPosition({x, signSpots[size_t(k)].y, z});
         sign->transform().setEulerAngles({0.0f, 45.0f * static_cast<float>(k % 4), 0.0f});
-        sign->addComponent<engine::MeshRenderer>(engine::Mesh::box({4.0f, 1.6f, 0.3f}),
-                                                 glow("Neon " + std::to_string(k), colours[k % 4][0]));
+        sign->addComponent<engine::MeshRenderer>(
+            engine::Mesh::box({4.0f, 1.6f, 0.3f}),
+            glowMaterial("Neon " + std::to_string(k), colours[k % 4][0]));
         auto* l = sign->addComponent<engine::Light>();
         l->type = engine::LightType::Point;
         l->range = 14.0f;
@@ -353,8 +337,8 @@ void buildCityLife(Parts& p) {
 
     // Two blimps drift round the skyline on waypoint loops.
     GameObject* sky = w.createObject("SkyTraffic", p.env);
-    auto blimpSkin = paint("Blimp", {0.92f, 0.92f, 0.95f, 1.0f}, 0.6f);
-    auto blimpBand = glow("Blimp band", {1.0f, 0.55f, 0.10f, 1.0f});
+    auto blimpSkin = newMaterial("Blimp", {.colour = {0.92f, 0.92f, 0.95f, 1.0f}, .smoothness = 0.6f});
+    auto blimpBand = glowMaterial("Blimp band", {1.0f, 0.55f, 0.10f, 1.0f});
     for (int b = 0; b < 2; ++b) {
         const float r = b == 0 ? 160.0f : 210.0f;
         const float y = b == 0 ? 85.0f : 110.0f;
@@ -382,7 +366,7 @@ void buildCityLife(Parts& p) {
 
     // Rooftop fans and a turning billboard on the tallest block.
     GameObject* props = w.createObject("RooftopProps", p.env);
-    auto fanPaint = paint("Fan", {0.6f, 0.62f, 0.66f, 1.0f}, 0.6f);
+    auto fanPaint = newMaterial("Fan", {.colour = {0.6f, 0.62f, 0.66f, 1.0f}, .smoothness = 0.6f});
     for (int k = 0; k < 4; ++k) {
         GameObject* fan = w.createObject("Fan " + std::to_string(k), props);
         fan->transform().setPosition({kBlockCentres[size_t(1 + k % 2)] + 14.0f, 52.0f + 4.0f * float(k),
@@ -397,7 +381,7 @@ void buildCityLife(Parts& p) {
     billboard->transform().setPosition({kBlockCentres[1], 40.0f, kBlockCentres[1]});
     MeshBatch board;
     board.addBox({0.0f, 0.0f, 0.0f}, {12.0f, 5.0f, 0.5f});
-    board.build(w, billboard, "Board", glow("Billboard", {0.95f, 0.30f, 0.20f, 1.0f}));
+    board.build(w, billboard, "Board", glowMaterial("Billboard", {0.95f, 0.30f, 0.20f, 1.0f}));
     auto* swing = billboard->addComponent<game::Rotator>();
     swing->curve = engine::AnimationCurve::easeInOut(0.0f, 0.0f, 30.0f, 1.5f);
     swing->speed = 1.0f;
@@ -448,9 +432,9 @@ void buildCityPlay(Parts& p) {
     p.freeRoamCameras = w.createObject("FreeRoam", p.speedCameras);
     p.pursuitCamera = w.createObject("Pursuit", p.speedCameras);
     p.pursuitCamera->setActive(false);
-    auto poleMat = paint("Camera pole", {0.30f, 0.32f, 0.35f, 1.0f}, 0.5f);
-    auto headMat = paint("Camera box", {0.95f, 0.80f, 0.15f, 1.0f}, 0.6f);
-    auto lensMat = glow("Camera lens", {0.9f, 0.15f, 0.1f, 1.0f});
+    auto poleMat = newMaterial("Camera pole", {.colour = {0.30f, 0.32f, 0.35f, 1.0f}, .smoothness = 0.5f});
+    auto headMat = newMaterial("Camera box", {.colour = {0.95f, 0.80f, 0.15f, 1.0f}, .smoothness = 0.6f});
+    auto lensMat = glowMaterial("Camera lens", {0.9f, 0.15f, 0.1f, 1.0f});
     struct CameraSpot {
         Vec3 road;       ///< a point on the road's centre line
         bool northSouth; ///< the road runs along z
@@ -469,7 +453,7 @@ void buildCityPlay(Parts& p) {
             s.northSouth ? Vec3(kRoadHalfWidth + 1.5f, 0.0f, 0.0f) : Vec3(0.0f, 0.0f, kRoadHalfWidth + 1.5f);
         const Vec3 base = s.road + side + Vec3(0.0f, kKerb, 0.0f);
         GameObject* site = w.createObject("SpeedCamera " + std::to_string(k), s.group);
-        GameObject* pole = solid(w, site, "Pole", base + Vec3(0.0f, 2.5f, 0.0f), {0.3f, 5.0f, 0.3f});
+        GameObject* pole = solidBox(w, site, "Pole", base + Vec3(0.0f, 2.5f, 0.0f), {0.3f, 5.0f, 0.3f});
         pole->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(0.15f, 5.0f, 10), poleMat);
         GameObject* head = w.createObject("Head", site);
         head->setTag("speedcheck");
@@ -478,18 +462,16 @@ void buildCityPlay(Parts& p) {
         GameObject* lens = w.createObject("Lens", head);
         lens->transform().setLocalPosition({0.0f, 0.0f, -0.72f});
         lens->addComponent<engine::MeshRenderer>(engine::Mesh::box({0.4f, 0.4f, 0.05f}), lensMat);
-        auto* trigger = head->addComponent<engine::SphereCollider>();
-        trigger->isTrigger = true;
-        trigger->setRadius(12.0f);
+        addSphereTrigger(*head, 12.0f);
         auto* capture = head->addComponent<game::SpeedCapture>();
         capture->RequiredSpeed = s.required;
         p.cameraHeads.push_back(head);
         // Drivers slowing down in front of a camera keep it from turning (a quiet zone).
         const Vec3 approach =
             s.northSouth ? Vec3(kLaneOffset, 1.0f, -24.0f) : Vec3(-24.0f, 1.0f, -kLaneOffset);
-        GameObject* zone = volume(w, site, "QuietZone", "Untagged", s.road + approach,
-                                  s.northSouth ? Vec3(2.0f * kRoadHalfWidth, 2.0f, 14.0f)
-                                               : Vec3(14.0f, 2.0f, 2.0f * kRoadHalfWidth));
+        GameObject* zone = triggerBox(w, site, "QuietZone", "Untagged", s.road + approach,
+                                      s.northSouth ? Vec3(2.0f * kRoadHalfWidth, 2.0f, 14.0f)
+                                                   : Vec3(14.0f, 2.0f, 2.0f * kRoadHalfWidth));
         zone->addComponent<game::Rotation_off>()->mytrigger = head;
     }
 
@@ -498,17 +480,16 @@ void buildCityPlay(Parts& p) {
     p.missionCircle->transform().setPosition(kMissionCircle + Vec3(0.0f, 0.05f, 0.0f));
     GameObject* ring = w.createObject("Ring", p.missionCircle);
     ring->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(5.0f, 0.08f, 40),
-                                             glow("Mission ring", {1.0f, 0.8f, 0.1f, 1.0f}))
+                                             glowMaterial("Mission ring", {1.0f, 0.8f, 0.1f, 1.0f}))
         ->castShadows = false;
     GameObject* beam = w.createObject("Beam", p.missionCircle);
     beam->transform().setLocalPosition({0.0f, 12.0f, 0.0f});
-    auto beamMat = Material::create("Mission beam", {1.0f, 0.85f, 0.2f, 0.28f}, engine::Shading::Transparent);
+    auto beamMat = newMaterial(
+        "Mission beam", {.colour = {1.0f, 0.85f, 0.2f, 0.28f}, .shading = engine::Shading::Transparent});
     beam->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(4.6f, 24.0f, 32), beamMat)->castShadows =
         false;
     beam->addComponent<game::rotateit>();
-    auto* circleTrigger = p.missionCircle->addComponent<engine::SphereCollider>();
-    circleTrigger->isTrigger = true;
-    circleTrigger->setRadius(5.0f);
+    addSphereTrigger(*p.missionCircle, 5.0f);
     p.mission = p.missionCircle->addComponent<game::Missions_Trigger>();
     p.missionCircle->setActive(false);
 
@@ -520,7 +501,7 @@ void buildCityPlay(Parts& p) {
         arrows.addBox({kLaneOffset - 0.9f, 0.041f, z + 1.8f}, {0.5f, 0.01f, 2.2f}, 40.0f);
         arrows.addBox({kLaneOffset + 0.9f, 0.041f, z + 1.8f}, {0.5f, 0.01f, 2.2f}, -40.0f);
     }
-    arrows.build(w, p.missionSigns, "Arrows", glow("Mission arrow", {1.0f, 0.8f, 0.1f, 1.0f}), false);
+    arrows.build(w, p.missionSigns, "Arrows", glowMaterial("Mission arrow", {1.0f, 0.8f, 0.1f, 1.0f}), false);
 
     // Where a thief may be released: on the middle ring's clockwise lane, far from the circle.
     GameObject* thiefSpots = w.createObject("ThiefPositions", p.env);
@@ -544,7 +525,7 @@ void buildCityPlay(Parts& p) {
     p.pursuitMap = w.createObject("PursuitMap");
     p.escape = w.createObject("Escape", p.pursuitMap);
     p.escape->transform().setPosition(kEscape);
-    auto archMat = glow("Escape arch", {0.2f, 1.0f, 0.35f, 1.0f});
+    auto archMat = glowMaterial("Escape arch", {0.2f, 1.0f, 0.35f, 1.0f});
     MeshBatch arch;
     arch.addBox({-7.0f, 4.0f, 0.0f}, {0.8f, 8.0f, 0.8f});
     arch.addBox({7.0f, 4.0f, 0.0f}, {0.8f, 8.0f, 0.8f});
@@ -554,9 +535,9 @@ void buildCityPlay(Parts& p) {
     flag->transform().setLocalPosition({0.0f, 11.0f, 0.0f});
     flag->addComponent<engine::MeshRenderer>(engine::Mesh::box({3.0f, 2.0f, 0.1f}), archMat);
     flag->addComponent<game::rotateit>();
-    volume(w, p.escape, "FinishLine", "Finish", {0.0f, 1.5f, 0.0f}, {14.0f, 3.0f, 14.0f});
-    auto spikeMat = paint("Spike strip", {0.1f, 0.1f, 0.1f, 1.0f}, 0.5f);
-    auto spikeWarn = glow("Spike warning", {1.0f, 0.75f, 0.1f, 1.0f});
+    triggerBox(w, p.escape, "FinishLine", "Finish", {0.0f, 1.5f, 0.0f}, {14.0f, 3.0f, 14.0f});
+    auto spikeMat = newMaterial("Spike strip", {.colour = {0.1f, 0.1f, 0.1f, 1.0f}, .smoothness = 0.5f});
+    auto spikeWarn = glowMaterial("Spike warning", {1.0f, 0.75f, 0.1f, 1.0f});
     int strip = 0;
     // Off the straight way to the escape, so the player has to pick a route.
     for (Vec3 at : {Vec3(60.0f, 0.0f, -120.0f), Vec3(120.0f, 0.0f, 60.0f), Vec3(-120.0f, 0.0f, 180.0f),
@@ -573,7 +554,7 @@ void buildCityPlay(Parts& p) {
         warn->transform().setLocalPosition({0.0f, 0.07f, 0.6f});
         warn->addComponent<engine::MeshRenderer>(engine::Mesh::box({2.0f * kRoadHalfWidth, 0.02f, 0.3f}),
                                                  spikeWarn);
-        volume(w, s, "Hazard", "GameOver", {0.0f, 0.6f, 0.0f}, {2.0f * kRoadHalfWidth, 1.2f, 1.0f});
+        triggerBox(w, s, "Hazard", "GameOver", {0.0f, 0.6f, 0.0f}, {2.0f * kRoadHalfWidth, 1.2f, 1.0f});
     }
     p.pursuitMap->setActive(false);
 

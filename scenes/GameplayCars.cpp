@@ -26,6 +26,7 @@
 #include "game/world/SpeedCamera.h"
 #include "game/world/destroy.h"
 #include "game/world/realSpeedOMeter.h"
+#include "scenes/SceneKit.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -46,17 +47,6 @@ const engine::CarModel& model() {
 /// while the game runs.
 constexpr const char* kMarkersPath = "GameplayHUD/Markers";
 constexpr const char* kThiefHealthPath = "GameplayHUD/DrivingUI/ChasePanel/ThiefHealth/Fill";
-
-std::shared_ptr<Material> shared(const std::string& name, Vec4 colour, float smoothness = 0.6f,
-                                 Vec4 emission = Vec4(0.0f)) {
-    if (auto existing = Material::findByName(name)) {
-        return existing;
-    }
-    auto m = Material::create(name, colour);
-    m->smoothness = smoothness;
-    m->emissionColor = emission;
-    return m;
-}
 
 /// Copies sub-mesh `index` of `from` into `to` (as plain triangles, transformed by `m`).
 void appendSubMesh(engine::Mesh& to, const engine::Mesh& from, size_t index, const engine::Mat4& m) {
@@ -180,8 +170,9 @@ GameObject* buildThiefCar(engine::World& w) {
     recipe.engineForce = 7000.0f;
     GameObject* car = engine::buildCar(w, recipe);
     dress(car, recipe, model().body,
-          {shared("Thief paint", {0.10f, 0.10f, 0.12f, 1.0f}, 0.9f),
-           shared("Thief stripe", {0.85f, 0.1f, 0.1f, 1.0f}), model().headLights, model().tailLights},
+          {sharedMaterial("Thief paint", {.colour = {0.10f, 0.10f, 0.12f, 1.0f}, .smoothness = 0.9f}),
+           sharedMaterial("Thief stripe", {.colour = {0.85f, 0.1f, 0.1f, 1.0f}, .smoothness = 0.6f}),
+           model().headLights, model().tailLights},
           {1.02f, 0.9f, 1.06f});
     // The getaway: round the middle ring, clockwise, as fast as the corners allow.
     auto* driver = car->addComponent<engine::AiDriver>();
@@ -227,8 +218,8 @@ GameObject* buildTrafficCar(engine::World& w) {
     recipe.maxspeed = 110.0f;
     GameObject* car = engine::buildCar(w, recipe);
     dress(car, recipe, model().body,
-          {shared("Traffic paint " + std::to_string(k), kPalette[k], 0.7f), model().trim, model().headLights,
-           model().tailLights},
+          {sharedMaterial("Traffic paint " + std::to_string(k), {.colour = kPalette[k], .smoothness = 0.7f}),
+           model().trim, model().headLights, model().tailLights},
           {0.95f + 0.03f * float(k % 3), 1.0f, 0.95f + 0.04f * float(k % 2)});
     return car;
 }
@@ -266,11 +257,16 @@ GameObject* buildPoliceCar(engine::World& w, GameObject* markers, GameObject* pa
     recipe.engineForce = 7800.0f;
     recipe.enginePower = 145000.0f;
     GameObject* car = engine::buildCar(w, recipe, parent);
-    auto red = shared("Siren red", {1.0f, 0.1f, 0.1f, 1.0f}, 0.9f, {1.0f, 0.05f, 0.05f, 1.0f});
-    auto blue = shared("Siren blue", {0.1f, 0.25f, 1.0f, 1.0f}, 0.9f, {0.05f, 0.2f, 1.0f, 1.0f});
+    auto red = sharedMaterial(
+        "Siren red",
+        {.colour = {1.0f, 0.1f, 0.1f, 1.0f}, .smoothness = 0.9f, .emission = {1.0f, 0.05f, 0.05f, 1.0f}});
+    auto blue = sharedMaterial(
+        "Siren blue",
+        {.colour = {0.1f, 0.25f, 1.0f, 1.0f}, .smoothness = 0.9f, .emission = {0.05f, 0.2f, 1.0f, 1.0f}});
     dress(car, recipe, policeBody(),
-          {red, blue, shared("Police paint", {0.94f, 0.95f, 0.97f, 1.0f}, 0.8f), model().trim,
-           model().headLights, model().tailLights});
+          {red, blue,
+           sharedMaterial("Police paint", {.colour = {0.94f, 0.95f, 0.97f, 1.0f}, .smoothness = 0.8f}),
+           model().trim, model().headLights, model().tailLights});
     // Flashing lights on the roof: red and blue pulsing out of step.
     for (int k = 0; k < 2; ++k) {
         GameObject* lamp = w.createObject(k == 0 ? "Red light" : "Blue light", car);
@@ -317,8 +313,7 @@ void buildPlayerCars(Parts& p) {
     p.carPos->transform().setPosition(kSpawn);
     GameObject* garage = w.createObject("police_cars");
     // One paint for all five: the colour the player chose in the garage is put on it at the start.
-    auto paint = Material::create("Player paint", {1.0f, 1.0f, 1.0f, 1.0f});
-    paint->smoothness = 0.85f;
+    auto paint = newMaterial("Player paint", {.colour = {1.0f, 1.0f, 1.0f, 1.0f}, .smoothness = 0.85f});
     struct Shape {
         Vec3 scale;
         bool spoiler;

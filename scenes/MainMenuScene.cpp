@@ -26,6 +26,7 @@
 #include "game/state/CoinsAmount.h"
 #include "game/state/Keys.h"
 #include "scenes/MenuStyle.h"
+#include "scenes/SceneKit.h"
 
 #include <array>
 #include <memory>
@@ -95,16 +96,16 @@ void buildWorld(engine::World& w, Parts& p) {
     p.camera->transform().setPosition(game::camerascrolling::kParkedPosition);
     p.camera->transform().setEulerAngles(game::camerascrolling::kParkedEuler);
 
-    auto groundPaint = engine::Material::create("Showroom floor", {0.16f, 0.17f, 0.21f, 1.0f});
+    auto groundPaint = newMaterial("Showroom floor", {.colour = {0.16f, 0.17f, 0.21f, 1.0f}});
     groundPaint->gridSpacing = 2.0f;
     groundPaint->gridColor = {0.35f, 0.45f, 0.7f, 0.35f};
     w.createObject("Floor")->addComponent<engine::MeshRenderer>(engine::Mesh::plane({120.0f, 120.0f}, 12),
                                                                 groundPaint);
 
     // A skyline far behind the turntable.
-    auto towerPaint = engine::Material::create("Skyline", {0.13f, 0.16f, 0.27f, 1.0f});
-    auto windowPaint =
-        engine::Material::create("Skyline lights", {1.0f, 0.78f, 0.35f, 1.0f}, engine::Shading::Unlit);
+    auto towerPaint = newMaterial("Skyline", {.colour = {0.13f, 0.16f, 0.27f, 1.0f}});
+    auto windowPaint = newMaterial("Skyline lights",
+                                   {.colour = {1.0f, 0.78f, 0.35f, 1.0f}, .shading = engine::Shading::Unlit});
     GameObject* skyline = w.createObject("Skyline");
     for (int k = 0; k < 14; ++k) {
         const float x = -34.0f + 5.5f * static_cast<float>(k);
@@ -121,9 +122,8 @@ void buildWorld(engine::World& w, Parts& p) {
 /// The five shop cars on the turntable, sharing one paint so the paint shop colours whichever car
 /// is on show. Each has its own proportions and extras.
 void buildShowroom(engine::World& w, Parts& p) {
-    auto metal = engine::Material::create("Turntable", {0.30f, 0.32f, 0.38f, 1.0f});
-    metal->smoothness = 0.7f;
-    auto rim = engine::Material::create("Turntable rim", st::kOrange, engine::Shading::Unlit);
+    auto metal = newMaterial("Turntable", {.colour = {0.30f, 0.32f, 0.38f, 1.0f}, .smoothness = 0.7f});
+    auto rim = newMaterial("Turntable rim", {.colour = st::kOrange, .shading = engine::Shading::Unlit});
     GameObject* base = w.createObject("Showroom");
     base->transform().setPosition(kTurntable);
     GameObject* ring = w.createObject("Rim", base);
@@ -139,8 +139,7 @@ void buildShowroom(engine::World& w, Parts& p) {
     // The chosen colour shows from the first frame; the paint shop recolours it.
     engine::Vec4 colour = game::ColorPicker::kColors[1];
     game::ColorPicker::colorOf(engine::Preferences::getInt(game::keys::selectedcolor, 1), colour);
-    auto paint = engine::Material::create("Showroom paint", colour);
-    paint->smoothness = 0.8f;
+    auto paint = newMaterial("Showroom paint", {.colour = colour, .smoothness = 0.8f});
 
     struct Shape {
         Vec3 scale;

@@ -2,15 +2,13 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/MeshCollider.h"
-#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/world/DownForce.h"
 #include "game/world/Rotate.h"
 #include "game/world/rotateit.h"
 #include "scenes/GameplayParts.h"
-#include "scenes/MeshBatch.h"
+#include "scenes/SceneKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +17,6 @@
 namespace scenes::gameplay {
 
 using engine::GameObject;
-using engine::Material;
 using engine::Vec3;
 using engine::Vec4;
 
@@ -33,15 +30,14 @@ float baseHeight(int index) {
     return 30.0f + static_cast<float>(index);
 }
 
-std::shared_ptr<Material> named(const std::string& name, Vec4 colour,
-                                engine::Shading shading = engine::Shading::Lit, Vec4 emission = Vec4(0.0f)) {
-    if (auto m = Material::findByName(name)) {
-        return m;
-    }
-    auto m = Material::create(name, colour, shading);
-    m->emissionColor = emission;
-    m->smoothness = 0.5f;
-    return m;
+/// A course surface; every piece has the same gloss.
+Paint coursePaint(Vec4 colour) {
+    return {.colour = colour, .smoothness = 0.5f};
+}
+
+/// A course light: unlit, glowing its own colour.
+Paint courseGlow(Vec4 colour) {
+    return {.colour = colour, .smoothness = 0.5f, .shading = engine::Shading::Unlit, .emission = colour};
 }
 
 /// Lays a course piece by piece: a cursor on the track's top surface and the heading it faces.
@@ -90,8 +86,9 @@ public:
         GameObject* o = m_w.createObject("Ramp", m_root);
         o->transform().setPosition(m_pos + forward() * (length * 0.5f));
         o->transform().setEulerAngles({0.0f, m_yaw, 0.0f});
-        o->addComponent<engine::MeshRenderer>(mesh, named("Stunt ramp", {1.0f, 0.55f, 0.1f, 1.0f}));
-        o->addComponent<engine::MeshCollider>()->setMesh(mesh->vertices, mesh->indices);
+        o->addComponent<engine::MeshRenderer>(
+            mesh, sharedMaterial("Stunt ramp", coursePaint({1.0f, 0.55f, 0.1f, 1.0f})));
+        addMeshCollider(*o, *mesh);
         m_pos += forward() * length + Vec3(0.0f, height, 0.0f);
         extend(m_pos);
     }
@@ -103,8 +100,9 @@ public:
         // A wedge rises towards +z; turned round it falls away ahead of the cursor.
         o->transform().setPosition(m_pos + forward() * (length * 0.5f) - Vec3(0.0f, drop, 0.0f));
         o->transform().setEulerAngles({0.0f, m_yaw + 180.0f, 0.0f});
-        o->addComponent<engine::MeshRenderer>(mesh, named("Stunt slope", {0.2f, 0.6f, 0.95f, 1.0f}));
-        o->addComponent<engine::MeshCollider>()->setMesh(mesh->vertices, mesh->indices);
+        o->addComponent<engine::MeshRenderer>(
+            mesh, sharedMaterial("Stunt slope", coursePaint({0.2f, 0.6f, 0.95f, 1.0f})));
+        addMeshCollider(*o, *mesh);
         GameObject* zone = trigger("DownForceZone", "downforce",
                                    m_pos + forward() * (length * 0.5f) - Vec3(0.0f, drop * 0.5f - 1.5f, 0.0f),
                                    {m_width, drop + 4.0f, length});
@@ -142,15 +140,13 @@ public:
         arch.addBox({-half, 3.0f, 0.0f}, {0.4f, 6.0f, 0.4f});
         arch.addBox({half, 3.0f, 0.0f}, {0.4f, 6.0f, 0.4f});
         arch.addBox({0.0f, 6.1f, 0.0f}, {m_width + 0.4f, 0.6f, 0.4f});
-        arch.build(
-            m_w, save, "Arch",
-            named("Save arch", {0.2f, 0.7f, 1.0f, 1.0f}, engine::Shading::Unlit, {0.2f, 0.7f, 1.0f, 1.0f}));
+        arch.build(m_w, save, "Arch", sharedMaterial("Save arch", courseGlow({0.2f, 0.7f, 1.0f, 1.0f})));
     }
 
     /// A little pyramid of loose bottles on the platform just laid, `back` metres before its end,
     /// towards its left (`side` -1) or right (+1) edge.
     void bottles(float back, int rows, float side) {
-        auto glass = named("Bottle glass", {0.2f, 0.75f, 0.35f, 1.0f});
+        auto glass = sharedMaterial("Bottle glass", coursePaint({0.2f, 0.75f, 0.35f, 1.0f}));
         auto mesh = engine::Mesh::cylinder(0.18f, 0.7f, 10);
         // Off the line a car holds from its start, in plain view ahead, with a lane beside them:
         // a car that ploughs through them at speed may be spun, so a straight run must not meet them.
@@ -178,7 +174,7 @@ public:
         const float half = m_width * 0.5f;
         arch.addBox({-half, 3.0f, 0.0f}, {0.6f, 8.0f, 0.6f});
         arch.addBox({half, 3.0f, 0.0f}, {0.6f, 8.0f, 0.6f});
-        arch.build(m_w, line, "Posts", named("Finish posts", {0.9f, 0.9f, 0.9f, 1.0f}));
+        arch.build(m_w, line, "Posts", sharedMaterial("Finish posts", coursePaint({0.9f, 0.9f, 0.9f, 1.0f})));
         MeshBatch dark;
         MeshBatch light;
         for (int k = 0; k < 10; ++k) {
@@ -188,16 +184,22 @@ public:
                 ((k + row) % 2 == 0 ? dark : light).addBox(c, {m_width / 10.0f, 0.6f, 0.3f});
             }
         }
-        dark.build(m_w, line, "Chequer dark", named("Chequer dark", {0.05f, 0.05f, 0.05f, 1.0f}));
-        light.build(m_w, line, "Chequer light", named("Chequer light", {0.97f, 0.97f, 0.97f, 1.0f}));
+        dark.build(m_w, line, "Chequer dark",
+                   sharedMaterial("Chequer dark", coursePaint({0.05f, 0.05f, 0.05f, 1.0f})));
+        light.build(m_w, line, "Chequer light",
+                    sharedMaterial("Chequer light", coursePaint({0.97f, 0.97f, 0.97f, 1.0f})));
     }
 
     /// Draws the pieces, and puts the hazard volume and the sea under the whole course.
     void close() {
-        m_track.build(m_w, m_root, "Track", named("Stunt track", {0.25f, 0.26f, 0.30f, 1.0f}));
-        m_rails.build(m_w, m_root, "Rails", named("Stunt rails", {0.95f, 0.2f, 0.2f, 1.0f}));
-        m_lines.build(m_w, m_root, "Lines", named("Stunt lines", {0.95f, 0.95f, 0.95f, 1.0f}));
-        m_pillars.build(m_w, m_root, "Pillars", named("Stunt pillars", {0.55f, 0.55f, 0.58f, 1.0f}));
+        m_track.build(m_w, m_root, "Track",
+                      sharedMaterial("Stunt track", coursePaint({0.25f, 0.26f, 0.30f, 1.0f})));
+        m_rails.build(m_w, m_root, "Rails",
+                      sharedMaterial("Stunt rails", coursePaint({0.95f, 0.2f, 0.2f, 1.0f})));
+        m_lines.build(m_w, m_root, "Lines",
+                      sharedMaterial("Stunt lines", coursePaint({0.95f, 0.95f, 0.95f, 1.0f})));
+        m_pillars.build(m_w, m_root, "Pillars",
+                        sharedMaterial("Stunt pillars", coursePaint({0.55f, 0.55f, 0.58f, 1.0f})));
         const Vec3 centre = (m_min + m_max) * 0.5f;
         const float below = m_min.y - 18.0f;
         // The bounds are the world's axes whatever way the course ends up facing, so the volume is
@@ -209,26 +211,21 @@ public:
         trigger("GameOverVolume", "GameOver", {centre.x, below, centre.z}, {size.x, 8.0f, size.z}, 0.0f);
         GameObject* sea = m_w.createObject("Sea", m_root);
         sea->transform().setPosition({centre.x, below - 6.0f, centre.z});
+        auto seaPaint = sharedMaterial("Sea", coursePaint({0.10f, 0.35f, 0.55f, 1.0f}));
         sea->addComponent<engine::MeshRenderer>(engine::Mesh::plane({size.x + 600.0f, size.z + 600.0f}, 4),
-                                                named("Sea", {0.10f, 0.35f, 0.55f, 1.0f}))
+                                                seaPaint)
             ->castShadows = false;
     }
 
 private:
     /// A box turned to the course's heading, or to `yaw` when one is given.
     GameObject* solid(const std::string& name, Vec3 centre, Vec3 size, std::optional<float> yaw = {}) {
-        GameObject* o = m_w.createObject(name, m_root);
-        o->transform().setPosition(centre);
-        o->transform().setEulerAngles({0.0f, yaw.value_or(m_yaw), 0.0f});
-        o->addComponent<engine::BoxCollider>()->setSize(size);
-        return o;
+        return solidBox(m_w, m_root, name, centre, size, yaw.value_or(m_yaw), Frame::World);
     }
+    /// The same as a trigger tagged `tag`.
     GameObject* trigger(const std::string& name, const std::string& tag, Vec3 centre, Vec3 size,
                         std::optional<float> yaw = {}) {
-        GameObject* o = solid(name, centre, size, yaw);
-        o->setTag(tag);
-        o->getComponent<engine::BoxCollider>()->isTrigger = true;
-        return o;
+        return triggerBox(m_w, m_root, name, tag, centre, size, yaw.value_or(m_yaw), Frame::World);
     }
     void extend(const Vec3& p) {
         m_min = glm::min(m_min, p);
@@ -302,7 +299,7 @@ GameObject* buildStuntLevel(engine::World& w, int index) {
     beacon->transform().setPosition(stuntStart(index) + Vec3(0.0f, 14.0f, 30.0f));
     beacon->addComponent<engine::MeshRenderer>(
         engine::Mesh::box({6.0f, 0.6f, 0.6f}),
-        named("Beacon", {1.0f, 0.85f, 0.2f, 1.0f}, engine::Shading::Unlit, {1.0f, 0.85f, 0.2f, 1.0f}));
+        sharedMaterial("Beacon", courseGlow({1.0f, 0.85f, 0.2f, 1.0f})));
     beacon->addComponent<game::Rotate>();
     return root;
 }

@@ -1,7 +1,6 @@
 #include "scenes/TestGround.h"
 
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CarModel.h"
 #include "engine/render/Light.h"
@@ -14,6 +13,7 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/MobileControls.h"
 #include "game/state/CoinsAmount.h"
+#include "scenes/SceneKit.h"
 
 namespace scenes {
 namespace {
@@ -36,7 +36,7 @@ void buildWorld(World& world) {
 
     // A wide paved square with a ramp to jump from.
     static const auto groundMesh = Mesh::plane({600.0f, 600.0f}, 8);
-    auto asphalt = Material::create("TestGroundAsphalt", {0.24f, 0.25f, 0.26f, 1});
+    auto asphalt = newMaterial("TestGroundAsphalt", {.colour = {0.24f, 0.25f, 0.26f, 1}});
     asphalt->gridSpacing = 5.0f;
     asphalt->gridColor = {0.85f, 0.85f, 0.80f, 0.35f};
     GameObject* ground = world.createObject("Ground");
@@ -48,8 +48,9 @@ void buildWorld(World& world) {
     static const auto rampMesh = Mesh::wedge({6.0f, 1.6f, 10.0f});
     GameObject* ramp = world.createObject("Ramp");
     ramp->transform().setPosition({0.0f, 0.0f, 40.0f});
-    ramp->addComponent<MeshRenderer>(rampMesh, Material::create("TestGroundRamp", {0.95f, 0.75f, 0.10f, 1}));
-    ramp->addComponent<MeshCollider>()->setMesh(rampMesh->vertices, rampMesh->indices);
+    ramp->addComponent<MeshRenderer>(rampMesh,
+                                     newMaterial("TestGroundRamp", {.colour = {0.95f, 0.75f, 0.10f, 1}}));
+    addMeshCollider(*ramp, *rampMesh);
 
     // The player's car: the vehicle package's car with the standard body on it.
     CarSetup carSetup;
@@ -58,8 +59,7 @@ void buildWorld(World& world) {
     carSetup.playerInput = true;
     GameObject* car = buildCar(world, carSetup);
     car->transform().setPosition({0.0f, carSetup.rideHeight(), 0.0f});
-    auto paint = Material::create("TestGroundCarPaint", {0.80f, 0.06f, 0.05f, 1});
-    paint->smoothness = 0.75f;
+    auto paint = newMaterial("TestGroundCarPaint", {.colour = {0.80f, 0.06f, 0.05f, 1}, .smoothness = 0.75f});
     CarModel::standard().build(world, car, paint);
 
     GameObject* cam = world.createObject("MainCamera");

@@ -1,6 +1,7 @@
 #include "engine/ads/AdsSettings.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/SettingsFile.h"
 #include "engine/platform/UrlPolicy.h"
 
 #include <fmt/format.h>
@@ -9,20 +10,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace engine {
 namespace {
-
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
 
 bool parseNumber(std::string_view text, double& out) {
     const std::string copy(text);
@@ -162,8 +153,8 @@ Verdict apply(AdsSettings& s, std::string_view key, std::string_view value, std:
 } // namespace
 
 bool AdsSettings::set(std::string_view key, std::string_view value) {
-    key = trim(key);
-    value = trim(value);
+    key = SettingsFile::trim(key);
+    value = SettingsFile::trim(value);
     std::string why;
     if (apply(*this, key, value, why) != Verdict::Applied) {
         logIgnored(key, value, why);
@@ -173,43 +164,14 @@ bool AdsSettings::set(std::string_view key, std::string_view value) {
 }
 
 bool AdsSettings::loadFile(const std::filesystem::path& file) {
-    // A folder opens like a file and reads as nothing, and a pipe would block the launch.
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        log().warn("ads settings: '{}' is not a file; using the defaults", printableForLog(file.string()));
-        return false;
-    }
-    std::ifstream in(file);
-    if (!in) {
-        log().warn("ads settings: cannot read '{}'; using the defaults", printableForLog(file.string()));
-        return false;
-    }
-    int lineNumber = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNumber;
-        std::string_view text = line;
-        if (const auto hash = text.find('#'); hash != std::string_view::npos) {
-            text = text.substr(0, hash);
+    const SettingsFile reader(file, {"ads settings", "using the defaults", "the rest keeps the defaults"});
+    return reader.read([&](const SettingsFile::Line& line) {
+        if (!line.hasEquals) {
+            reader.warn(line, "expected 'key = value'");
+        } else if (!set(line.key, line.value)) {
+            reader.warn(line, "line ignored");
         }
-        text = trim(text);
-        if (text.empty()) {
-            continue;
-        }
-        const auto eq = text.find('=');
-        if (eq == std::string_view::npos) {
-            log().warn("ads settings: {}:{}: expected 'key = value'", printableForLog(file.string()), lineNumber);
-            continue;
-        }
-        if (!set(text.substr(0, eq), text.substr(eq + 1))) {
-            log().warn("ads settings: {}:{}: line ignored", printableForLog(file.string()), lineNumber);
-        }
-    }
-    if (in.bad()) {
-        log().warn("ads settings: reading '{}' failed after line {}; the rest keeps the defaults",
-                   printableForLog(file.string()), lineNumber);
-    }
-    return true;
+    });
 }
 
 bool AdsSettings::applyFlag(std::string_view flag, std::string* problem) {
@@ -225,9 +187,9 @@ bool AdsSettings::applyFlag(std::string_view flag, std::string* problem) {
     }
     const std::string_view rest = flag.substr(kPrefix.size());
     const auto eq = rest.find('=');
-    const std::string_view key = trim(rest.substr(0, eq));
+    const std::string_view key = SettingsFile::trim(rest.substr(0, eq));
     const std::string_view value =
-        eq == std::string_view::npos ? std::string_view() : trim(rest.substr(eq + 1));
+        eq == std::string_view::npos ? std::string_view() : SettingsFile::trim(rest.substr(eq + 1));
     // Tried on a copy first, so that a refused flag changes nothing and a known key without its
     // value is told apart from a key that does not exist.
     AdsSettings trial = *this;

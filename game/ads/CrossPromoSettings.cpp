@@ -1,22 +1,15 @@
 #include "game/ads/CrossPromoSettings.h"
 
-#include "engine/core/Log.h"
 #include "engine/platform/DeviceServices.h"
-#include "engine/platform/UrlPolicy.h"
+#include "engine/platform/SettingsFile.h"
 
 #include <cstdlib>
-#include <fstream>
 
 namespace game {
 namespace {
 
 std::string trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(first, last - first + 1));
+    return std::string(engine::SettingsFile::trim(s));
 }
 
 bool hasScheme(const std::string& address) {
@@ -47,62 +40,34 @@ std::string fileUrl(const std::filesystem::path& path) {
 
 CrossPromoSettings CrossPromoSettings::load(const std::filesystem::path& file) {
     CrossPromoSettings settings;
-    // A folder opens like a file and reads as nothing, and a pipe would block the launch.
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        engine::log().warn("cross-promotion settings: '{}' is not a file; no entries",
-                           engine::printableForLog(file.string()));
-        return settings;
-    }
-    std::ifstream in(file);
-    if (!in) {
-        engine::log().warn("cross-promotion settings: cannot read '{}'; no entries",
-                           engine::printableForLog(file.string()));
-        return settings;
-    }
+    const engine::SettingsFile reader(
+        file, {"cross-promotion settings", "no entries", "the entries before it are kept"});
     const std::filesystem::path folder = file.parent_path();
     const auto resolve = [&](const std::string& address) {
         return address.empty() || hasScheme(address) ? address : fileUrl(folder / address);
     };
-    int lineNumber = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++lineNumber;
-        if (const auto hash = line.find('#'); hash != std::string::npos) {
-            line.erase(hash);
+    // A line without '=' is a key with no value, which no key here takes.
+    reader.read([&](const engine::SettingsFile::Line& line) {
+        const std::string_view value = line.value;
+        if (line.key == "store_scheme" && !value.empty()) {
+            settings.storeSchemes.emplace_back(value);
+            return;
         }
-        const std::string text = trim(line);
-        if (text.empty()) {
-            continue;
-        }
-        const auto eq = text.find('=');
-        const std::string key = eq == std::string::npos ? text : trim(std::string_view(text).substr(0, eq));
-        const std::string value = eq == std::string::npos ? "" : trim(std::string_view(text).substr(eq + 1));
-        if (key == "store_scheme" && !value.empty()) {
-            settings.storeSchemes.push_back(value);
-            continue;
-        }
-        if (key == "entry") {
+        if (line.key == "entry") {
             const auto bar1 = value.find('|');
-            const auto bar2 = bar1 == std::string::npos ? bar1 : value.find('|', bar1 + 1);
-            if (bar2 != std::string::npos) {
+            const auto bar2 = bar1 == std::string_view::npos ? bar1 : value.find('|', bar1 + 1);
+            if (bar2 != std::string_view::npos) {
                 Links entry;
-                entry.name = trim(std::string_view(value).substr(0, bar1));
-                entry.TextUrl = resolve(trim(std::string_view(value).substr(bar1 + 1, bar2 - bar1 - 1)));
-                entry.ImageUrl = resolve(trim(std::string_view(value).substr(bar2 + 1)));
+                entry.name = trim(value.substr(0, bar1));
+                entry.TextUrl = resolve(trim(value.substr(bar1 + 1, bar2 - bar1 - 1)));
+                entry.ImageUrl = resolve(trim(value.substr(bar2 + 1)));
                 settings.links.push_back(std::move(entry));
-                continue;
+                return;
             }
         }
-        engine::log().warn("cross-promotion settings: {}:{}: expected 'store_scheme = NAME' or "
-                           "'entry = NAME | TEXT ADDRESS | PICTURE ADDRESS'",
-                           engine::printableForLog(file.string()), lineNumber);
-    }
-    if (in.bad()) {
-        engine::log().warn(
-            "cross-promotion settings: reading '{}' failed after line {}; the entries before it are kept",
-            engine::printableForLog(file.string()), lineNumber);
-    }
+        reader.warn(line, "expected 'store_scheme = NAME' or "
+                          "'entry = NAME | TEXT ADDRESS | PICTURE ADDRESS'");
+    });
     return settings;
 }
 

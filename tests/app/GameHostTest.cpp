@@ -2,14 +2,12 @@
 // every frame), scripted runs keep them for their log checks, and --log-level chooses either way.
 #include "app/GameHost.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -27,15 +25,13 @@ TEST(GameHost, ThePlayersRunLeavesDebugLinesOutUnlessAskedFor) {
         {"a scripted run", true, std::nullopt, true, true},
         {"a scripted run with --log-level warn", true, spdlog::level::warn, false, false},
     };
-    static std::atomic<int> counter{0};
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tarmac-host-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    const testing_support::TempFolder dir("host");
     engine::setLogToConsole(false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app::Options o;
         o.headless = true;
-        o.dataDir = dir;
+        o.dataDir = dir.path();
         o.logLevel = c.flag;
         {
             app::GameHost host(o, c.scripted);
@@ -49,8 +45,6 @@ TEST(GameHost, ThePlayersRunLeavesDebugLinesOutUnlessAskedFor) {
         EXPECT_EQ(engine::logContains("an info line"), c.infoKept);
     }
     engine::setLogLevel(spdlog::level::debug); // as the other tests of this program expect
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace

@@ -12,13 +12,11 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarPrefab.h"
 #include "game/levelplay/Gamplay.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
 #include <functional>
-#include <unistd.h>
 
 namespace app {
 namespace {
@@ -29,13 +27,9 @@ using engine::World;
 class Walk {
 public:
     Walk(std::function<void(World&)> screen, int64_t steps) {
-        static std::atomic<int> counter{0};
-        m_dir = std::filesystem::temp_directory_path() /
-                ("tarmac-walk-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(m_dir);
         Options o;
         o.headless = true;
-        o.dataDir = m_dir;
+        o.dataDir = m_dir.path();
         o.seed = 7;
         // No game scene is loaded at the launch: the fixture is the only screen.
         o.scene = "no scene of that name";
@@ -56,14 +50,12 @@ public:
         m_driver.reset();
         m_host->shutdown();
         m_host.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
     int run() { return m_player->run(); }
     const std::string& fault() const { return m_player->fault(); }
 
 private:
-    std::filesystem::path m_dir;
+    testing_support::TempFolder m_dir{"walk-test"};
     std::unique_ptr<GameHost> m_host;
     std::unique_ptr<ScriptDriver> m_driver;
     std::unique_ptr<RandomPlayer> m_player;

@@ -3,18 +3,16 @@
 // script with the usual report (file:line, the line, expected, found) and exit code 1.
 #include "app/ScriptDriver.h"
 #include "app/GameHost.h"
-#include "app/ScriptDriveCommand.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "support/GameSession.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -37,30 +35,11 @@ private:
 /// A launched game on the scripted device with the program's full command set.
 class ScriptDriverTest : public ::testing::Test {
 protected:
-    ScriptDriverTest() {
-        static std::atomic<int> counter{0};
-        m_dir = std::filesystem::temp_directory_path() /
-                ("tarmac-driver-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(m_dir);
-        engine::setLogToConsole(false);
-        app::Options o;
-        o.headless = true;
-        o.dataDir = m_dir;
-        o.scene = "TestGround"; // a plain scene with an interface and a car
-        host = std::make_unique<app::GameHost>(o, true);
-        driver = std::make_unique<app::ScriptDriver>(*host);
-        app::addDriveCommand(*driver, *host);
-        EXPECT_TRUE(host->launch());
-    }
-    ~ScriptDriverTest() override {
-        driver.reset();
-        host.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    std::filesystem::path m_dir;
-    std::unique_ptr<app::GameHost> host;
-    std::unique_ptr<app::ScriptDriver> driver;
+    // A plain scene with an interface and a car.
+    testing_support::GameSession session{testing_support::GameSession::Setup{"TestGround", true}};
+    app::GameHost* host = &session.host();
+    app::ScriptDriver* driver = &session.driver();
+    const std::filesystem::path m_dir = session.dataDir();
 };
 
 TEST_F(ScriptDriverTest, OutOfRangeArgumentsFailWithTheReport) {

@@ -2,7 +2,6 @@
 // the loading screen's bar moves while it is built, every stunt level is a course a car can
 // start, save, fall off and finish, and its countdown holds the car until "GO!".
 #include "app/GameHost.h"
-#include "app/ScriptDriveCommand.h"
 #include "app/ScriptDriver.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,14 +19,13 @@
 #include "game/world/PoliceTrigger.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/StuntLevels.h"
+#include "support/GameSession.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <filesystem>
 #include <fmt/format.h>
 #include <functional>
 #include <glm/geometric.hpp>
@@ -35,44 +33,13 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-/// A game host on a scripted device with its own data folder, removed afterwards.
-class DrivingGame {
+/// The game with the driver's `drive` command, launched at its first scene.
+class DrivingGame : public testing_support::GameSession {
 public:
-    DrivingGame() {
-        static std::atomic<int> counter{0};
-        m_dir = std::filesystem::temp_directory_path() /
-                ("tarmac-gameplay-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(m_dir);
-        engine::setLogToConsole(false);
-        app::Options o;
-        o.headless = true;
-        o.dataDir = m_dir;
-        m_host = std::make_unique<app::GameHost>(o, true);
-        // The driver comes first, as in the real program, so its pedals reach every world.
-        m_driver = std::make_unique<app::ScriptDriver>(*m_host);
-        app::addDriveCommand(*m_driver, *m_host);
-        EXPECT_TRUE(m_host->launch());
-    }
-    ~DrivingGame() {
-        m_driver.reset();
-        m_host.reset();
-        // Each game is a process of its own: an ad left on screen does not carry into the next.
-        engine::ProcessState::resetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    engine::World& world() { return m_host->world(); }
-    app::GameHost& host() { return *m_host; }
-    bool play(const std::string& script) { return m_driver->runText(script, "scenario") == 0; }
-
-private:
-    std::filesystem::path m_dir;
-    std::unique_ptr<app::GameHost> m_host;
-    std::unique_ptr<app::ScriptDriver> m_driver;
+    DrivingGame() : GameSession(Setup{.drive = true}) {}
 };
 
 /// Lines the game logged about scene parts it had to do without.

@@ -17,11 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace keys = game::keys;
@@ -29,39 +26,7 @@ using engine::Preferences;
 
 namespace {
 
-/// A game host on a scripted device with its own data folder, removed afterwards.
-class Game {
-public:
-    explicit Game(std::optional<std::string> startScene = std::nullopt) {
-        static std::atomic<int> counter{0};
-        m_dir = std::filesystem::temp_directory_path() /
-                ("tarmac-scenario-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(m_dir);
-        engine::setLogToConsole(false);
-        app::Options o;
-        o.headless = true;
-        o.dataDir = m_dir;
-        o.scene = std::move(startScene);
-        m_host = std::make_unique<app::GameHost>(o, true);
-        EXPECT_TRUE(m_host->launch());
-        m_driver = std::make_unique<app::ScriptDriver>(*m_host);
-    }
-    ~Game() {
-        m_driver.reset();
-        m_host.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    app::GameHost& host() { return *m_host; }
-    engine::World& world() { return m_host->world(); }
-    /// Plays driver commands; true when every expectation held.
-    bool play(const std::string& script) { return m_driver->runText(script, "scenario") == 0; }
-
-private:
-    std::filesystem::path m_dir;
-    std::unique_ptr<app::GameHost> m_host;
-    std::unique_ptr<app::ScriptDriver> m_driver;
-};
+using Game = testing_support::GameSession;
 
 /// Records the loading screen late in every frame, so the frame in which the next scene opens is
 /// seen too.
@@ -91,7 +56,7 @@ frames 1
 
 TEST(LoadingScreen, FollowsTheHubsRealLoadToOneHundredPercent) {
     game::LoadScene::SceneName = "MainMenu";
-    Game g("LoadingScene");
+    Game g(Game::Setup{.startScene = "LoadingScene", .keepProcessState = true});
     ASSERT_EQ(g.world().activeSceneName(), "LoadingScene");
     std::vector<std::string> texts;
     int lastValue = -1;

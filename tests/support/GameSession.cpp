@@ -1,40 +1,43 @@
 #include "support/GameSession.h"
 
+#include "app/ScriptDriveCommand.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <unistd.h>
-
 namespace testing_support {
 
-GameSession::GameSession(std::optional<std::string> startScene) {
-    static std::atomic<int> counter{0};
-    m_dir = std::filesystem::temp_directory_path() /
-            ("tarmac-session-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(m_dir);
+GameSession::GameSession(std::optional<std::string> startScene) : GameSession(Setup{std::move(startScene)}) {}
+
+GameSession::GameSession(Setup setup) {
     engine::setLogToConsole(false);
-    // What an earlier session in this test program left behind (ad networks, managers, volume) is
-    // gone, as it is for a new process.
-    engine::ProcessState::resetAll();
-    engine::Input::current().reset();
+    if (!setup.keepProcessState) {
+        // What an earlier session in this test program left behind (ad networks, managers, volume)
+        // is gone, as it is for a new process.
+        engine::ProcessState::resetAll();
+        engine::Input::current().reset();
+    }
     app::Options o;
     o.headless = true;
-    o.dataDir = m_dir;
-    o.scene = std::move(startScene);
+    o.dataDir = m_dir.path();
+    o.scene = std::move(setup.startScene);
     m_host = std::make_unique<app::GameHost>(o, true);
+    if (setup.drive) {
+        m_driver = std::make_unique<app::ScriptDriver>(*m_host);
+        app::addDriveCommand(*m_driver, *m_host);
+    }
     EXPECT_TRUE(m_host->launch());
-    m_driver = std::make_unique<app::ScriptDriver>(*m_host);
+    if (!setup.drive) {
+        m_driver = std::make_unique<app::ScriptDriver>(*m_host);
+    }
 }
 
 GameSession::~GameSession() {
     m_driver.reset();
     m_host.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
+    engine::ProcessState::resetAll();
 }
 
 bool GameSession::play(const std::string& script) {

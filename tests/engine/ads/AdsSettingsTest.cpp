@@ -2,6 +2,7 @@
 // nothing, and the shipped file reads cleanly.
 #include "engine/ads/AdsSettings.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -56,7 +56,8 @@ TEST(AdsSettingsTest, ValuesAndTheirEdges) {
 }
 
 TEST(AdsSettingsTest, FileLinesAndFlags) {
-    const auto file = std::filesystem::temp_directory_path() / ("tarmac-ads-" + std::to_string(::getpid()) + ".conf");
+    const testing_support::TempFolder folder("ads");
+    const auto file = folder / "networks.conf";
     {
         std::ofstream out(file);
         out << "# comment\n\nlatency = 0.5   # trailing comment\nfill.A = off\nthis line has no equals\nfill.B = lots\n";
@@ -69,7 +70,6 @@ TEST(AdsSettingsTest, FileLinesAndFlags) {
     EXPECT_DOUBLE_EQ(s.fillRate[1], 1.0);
     EXPECT_TRUE(engine::logContains(":5: expected 'key = value'"));
     EXPECT_TRUE(engine::logContains(":6: line ignored"));
-    std::filesystem::remove(file);
 
     EXPECT_TRUE(s.applyFlag("--ads-init.A=off"));
     EXPECT_FALSE(s.initCompletes[0]);
@@ -111,8 +111,7 @@ TEST(AdsSettingsTest, AFlagWithABadValueIsReportedAsABadValueNotAnUnknownFlag) {
 }
 
 TEST(AdsSettingsTest, SomethingThatIsNotAFileGivesTheDefaultsWithALogLine) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("tarmac-ads-dir-" + std::to_string(::getpid()));
+    const testing_support::TempFolder folder("ads");
     std::filesystem::create_directories(folder / "networks.conf");
     ASSERT_EQ(::mkfifo((folder / "pipe.conf").c_str(), 0600), 0);
     for (const char* name : {"networks.conf", "pipe.conf"}) {
@@ -123,7 +122,6 @@ TEST(AdsSettingsTest, SomethingThatIsNotAFileGivesTheDefaultsWithALogLine) {
         EXPECT_TRUE(engine::logContains("is not a file; using the defaults"));
         EXPECT_EQ(s.latencySeconds, AdsSettings{}.latencySeconds);
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AdsSettingsTest, TheShippedFileReadsWithoutComplaint) {

@@ -1,6 +1,7 @@
 // The real desktop device: what it reads from this machine, and how it launches links.
 #include "engine/platform/DesktopDevice.h"
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,13 +65,7 @@ TEST(DesktopDeviceTest, DescribesKernelAndDistribution) {
 // A folder of its own for each test that needs files, removed afterwards.
 class DesktopOpenTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarmac-open-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        clearLogLines();
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { clearLogLines(); }
 
     // An executable stand-in for the system's link opener that writes its argument count and each
     // argument, one per line, to <script>.out, then exits with `exitStatus`.
@@ -83,7 +78,8 @@ class DesktopOpenTest : public ::testing::Test {
         return script;
     }
 
-    fs::path folder;
+    testing_support::TempFolder temp{"open"};
+    const fs::path folder = temp.path();
 };
 
 TEST_F(DesktopOpenTest, RefusesBadLinksBeforeLookingForAnOpener) {

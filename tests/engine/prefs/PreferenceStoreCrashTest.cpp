@@ -101,7 +101,7 @@ std::filesystem::path crashTestParent() {
 }
 
 TEST(PreferenceStoreCrashTest, AKilledGameLeavesOneWholeRecentFrame) {
-    prefs_test::TempFolder temp(crashTestParent());
+    testing_support::TempFolder temp("prefs", crashTestParent());
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
@@ -187,7 +187,7 @@ void waitForChanges(int watch, int count, Clock::time_point until) {
 
 TEST(PreferenceStoreCrashTest, AKillDuringTheFirstSaveAfterADamagedLoadLosesNothing) {
     // A real disk: its flushes make the steps of that first save last long enough to be hit.
-    prefs_test::TempFolder temp;
+    testing_support::TempFolder temp("prefs");
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);

@@ -54,7 +54,7 @@ public:
 protected:
     void SetUp() override { clearLogLines(); }
 
-    prefs_test::TempFolder m_temp;
+    testing_support::TempFolder m_temp{"prefs"};
 };
 
 // ---- values ---------------------------------------------------------------------------------------

@@ -14,7 +14,7 @@ protected:
         Preferences::setCurrent(nullptr);
     }
     void TearDown() override { Preferences::setCurrent(nullptr); }
-    prefs_test::TempFolder m_temp;
+    testing_support::TempFolder m_temp{"prefs"};
 };
 
 TEST_F(PreferencesTest, WithoutAStoreGettersGiveDefaultsAndSettersLogOnce) {

@@ -1,41 +1,18 @@
 #pragma once
-// Helpers shared by the preference-store tests: a fresh data folder and file/log inspection.
+// Helpers shared by the preference-store tests: file and log inspection (their folders are
+// testing_support::TempFolder).
 #include "engine/core/Log.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 namespace prefs_test {
-
-/// A new empty folder under `parent` (the system temp folder by default), removed with everything
-/// in it at the end.
-class TempFolder {
-public:
-    explicit TempFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
-        std::string pattern = (parent / "tarmac-prefs-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed";
-        }
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 inline std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
