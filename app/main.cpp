@@ -3,6 +3,7 @@
 #include "app/GameHost.h"
 #include "app/Options.h"
 #include "app/RandomPlayer.h"
+#include "app/Registration.h"
 #include "app/SceneDump.h"
 #include "app/ScriptDriveCommand.h"
 #include "app/ScriptDriver.h"
@@ -28,6 +29,7 @@ void onSignal(int) { g_stop = true; }
 } // namespace
 
 int main(int argc, char** argv) {
+    app::registerAll();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = app::parseOptions(args, error);

@@ -2,6 +2,7 @@
 // frame as the game runs it (input, physics with every car, traffic, the level's components, the
 // interface), without drawing. The budget is 2 ms; the median and the 99th percentile are reported.
 #include "app/GameHost.h"
+#include "app/Registration.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/Preferences.h"
@@ -75,4 +76,13 @@ BENCHMARK(BM_FreeRoamFrame)->Unit(benchmark::kMillisecond)->Iterations(6000);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    app::registerAll(); // scenes and prefabs find their kinds by name
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

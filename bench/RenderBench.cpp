@@ -6,6 +6,7 @@
 //   build/release/bench_RenderBench [--frames N] [--quality 0..5] [--screenshot FILE] [benchmark flags]
 #include "../tests/engine/render/DemoScene.h"
 
+#include "app/Registration.h"
 #include "engine/platform/Window.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
@@ -146,6 +147,7 @@ BENCHMARK(BM_DemoSceneFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kM
 } // namespace
 
 int main(int argc, char** argv) {
+    app::registerAll(); // scenes and prefabs find their kinds by name
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

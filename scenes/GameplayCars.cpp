@@ -14,7 +14,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/vehicle/AiDriver.h"
 #include "engine/vehicle/CarPrefab.h"
-#include "game/world/Carblast.h"
+#include "game/levelplay/Carblast.h"
 #include "game/world/EngineNote.h"
 #include "game/world/FollowPlayerCar.h"
 #include "game/world/HealthBar.h"

@@ -6,11 +6,12 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/MobileControls.h"
 #include "game/levelplay/Countdown_Timer.h"
+#include "game/levelplay/Dialough.h"
 #include "game/levelplay/Gamplay.h"
 #include "game/levelplay/StartCountdown.h"
+#include "game/levelplay/noscontroller.h"
 #include "game/state/Coin_Amount.h"
 #include "game/world/AutoHide.h"
-#include "game/world/Dialough.h"
 #include "game/world/MiniMap.h"
 #include "game/world/Missions_Trigger.h"
 #include "game/world/PoliceStars.h"
@@ -18,7 +19,6 @@
 #include "game/world/SpeedCamera.h"
 #include "game/world/SpeedCapture.h"
 #include "game/world/TextWrap.h"
-#include "game/world/noscontroller.h"
 #include "scenes/MenuStyle.h"
 
 namespace scenes::gameplay {

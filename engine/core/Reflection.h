@@ -516,8 +516,8 @@ public:                                                                         
                                                                                                            \
 public:
 
-/// Lists the members of a component kind; the body gets `r`, a TypeBuilder<Kind>. Also registers the
-/// kind by name. Use in the namespace the class lives in.
+/// Lists the members of a component kind; the body gets `r`, a TypeBuilder<Kind>. Use in the
+/// namespace the class lives in. Finding the kind by name needs its module's register call.
 #define ENGINE_REFLECT(Kind)                                                                               \
     const ::engine::TypeInfo& Kind::staticType() {                                                         \
         static ::engine::TypeInfo* info = [] {                                                             \
@@ -527,9 +527,6 @@ public:
             return t;                                                                                      \
         }();                                                                                               \
         return *info;                                                                                      \
-    }                                                                                                      \
-    namespace {                                                                                            \
-    [[maybe_unused]] const bool kRegistered##Kind = (::engine::TypeRegistry::add(Kind::staticType()), true); \
     }                                                                                                      \
     void Kind::reflectMembers([[maybe_unused]] ::engine::TypeBuilder<Kind>& r)
 

@@ -1,8 +1,8 @@
 #include "engine/platform/WebRequest.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Picture.h"
 #include "engine/platform/UrlPolicy.h"
-#include "engine/ui/Picture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
-#include "engine/ui/Canvas.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,7 +12,16 @@
 namespace engine {
 namespace {
 bool g_contextAlive = false;
+
+ScreenMapping& screenMapping() {
+    static ScreenMapping mapping;
+    return mapping;
+}
 } // namespace
+
+void Window::setScreenMapping(ScreenMapping mapping) {
+    screenMapping() = std::move(mapping);
+}
 
 bool Window::glContextAlive() {
     return g_contextAlive;
@@ -101,8 +109,8 @@ glm::ivec2 Window::drawableSize() const {
 
 void Window::updateScreenSize() {
     const glm::ivec2 size = drawableSize();
-    if (size.x > 0 && size.y > 0) {
-        Canvas::setScreenSize(Vec2(size));
+    if (size.x > 0 && size.y > 0 && screenMapping().setScreenSize) {
+        screenMapping().setScreenSize(Vec2(size));
     }
 }
 
@@ -112,7 +120,7 @@ Vec2 Window::toCanvas(float windowX, float windowY) const {
     SDL_GetWindowSize(m_window, &ww, &wh);
     const Vec2 drawable(drawableSize());
     const Vec2 screen(windowX * drawable.x / float(std::max(ww, 1)), windowY * drawable.y / float(std::max(wh, 1)));
-    return Canvas::screenToCanvas(screen);
+    return screenMapping().toPointer ? screenMapping().toPointer(screen) : screen;
 }
 
 int Window::touchId(int64_t finger, bool create) {

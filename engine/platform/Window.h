@@ -33,6 +33,14 @@ struct PixelImage {
     std::vector<uint8_t> rgba; ///< width x height x 4 bytes, alpha 255
 };
 
+/// How the window's positions reach Input and who follows its size. The interface owns the mapping
+/// from screen pixels to its canvas and installs it (engine::installUiHooks); until then positions
+/// stay screen pixels and the size is told to no one.
+struct ScreenMapping {
+    std::function<void(Vec2 pixels)> setScreenSize; ///< told the drawable size on start and resize
+    std::function<Vec2(Vec2 screen)> toPointer;     ///< screen pixels to the positions Input reports
+};
+
 /// One open window with a current GL context. Main thread only; one per process. Under Xvfb the
 /// window is real; with no display at all SDL falls back to its offscreen driver.
 class Window {
@@ -47,8 +55,8 @@ public:
 
     /// Drains SDL's events, feeding Input::current(): keys (SDL keycodes; F11 toggles fullscreen and
     /// is not passed on), the mouse's left button as touch 0, screen touches as touches 1.., and the
-    /// first game controller's axes and buttons. Positions are converted to canvas pixels through
-    /// Canvas::screenToCanvas, and Canvas::setScreenSize follows the drawable size. Focus loss
+    /// first game controller's axes and buttons. Positions are converted through the installed
+    /// ScreenMapping (to canvas pixels), which also follows the drawable size. Focus loss
     /// releases everything held. Returns false once the window was asked to close (and from then on).
     /// Call once per frame, before World::frame.
     bool pumpEvents();
@@ -76,6 +84,9 @@ public:
     /// Saves the next drawn frame to `path` just before it is shown, then calls `done(ok)`. For
     /// callers between frames (the scripted driver), when the back buffer holds nothing yet.
     void captureOnNextSwap(std::string path, std::function<void(bool ok)> done = {});
+
+    /// Installs the mapping every window uses from then on (process-wide, like Input::current()).
+    static void setScreenMapping(ScreenMapping mapping);
 
     /// True while a window's GL context exists. GL resources check it before freeing themselves, so
     /// a renderer that outlives its window ends quietly instead of calling into a dead context.

@@ -1,6 +1,6 @@
 #pragma once
 // A coloured or pictured rectangle, optionally only partly filled (progress bars, timers).
-#include "engine/ui/Picture.h"
+#include "engine/platform/Picture.h"
 #include "engine/ui/Widget.h"
 
 #include <memory>

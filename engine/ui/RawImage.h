@@ -1,6 +1,6 @@
 #pragma once
 // A rectangle showing a texture as is (a downloaded picture, a camera's view).
-#include "engine/ui/Picture.h"
+#include "engine/platform/Picture.h"
 #include "engine/ui/Widget.h"
 
 #include <memory>

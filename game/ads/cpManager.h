@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
-#include "engine/ui/Picture.h"
+#include "engine/platform/Picture.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
+#include "game/levelplay/Links.h"
 #include "game/state/Keys.h"
-#include "game/world/Links.h"
 
 #include <fmt/format.h>
 

@@ -12,14 +12,14 @@
 #include "engine/vehicle/VehicleSettings.h"
 #include "game/ads/AdCalls.h"
 #include "game/garage/ColorPicker.h"
+#include "game/levelplay/Carblast.h"
 #include "game/levelplay/Countdown_Timer.h"
+#include "game/levelplay/Dialough.h"
+#include "game/levelplay/Links.h"
+#include "game/levelplay/noscontroller.h"
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
 #include "game/state/Wallet.h"
-#include "game/world/Carblast.h"
-#include "game/world/Dialough.h"
-#include "game/world/Links.h"
-#include "game/world/noscontroller.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,6 +1,6 @@
 #include "game/levelplay/Timer.h"
 
-#include "game/world/Links.h"
+#include "game/levelplay/Links.h"
 
 #include <fmt/format.h>
 

@@ -14,6 +14,11 @@ std::function<void(float)>& masterVolumeHook() {
     return hook;
 }
 
+std::function<void()>& showAdHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 /// A relaunch starts with no listeners and CurrentLevel 0, as a new process would.
 const bool kResetRegistered = [] {
     engine::ProcessState::onReset([] {
@@ -78,5 +83,13 @@ void VT_SaveData::setsoundVolume(float value) {
 }
 
 void VT_SaveData::setMasterVolumeHook(std::function<void(float)> hook) { masterVolumeHook() = std::move(hook); }
+
+void VT_SaveData::showAd() {
+    if (showAdHook()) {
+        showAdHook()();
+    }
+}
+
+void VT_SaveData::setShowAdHook(std::function<void()> hook) { showAdHook() = std::move(hook); }
 
 } // namespace game

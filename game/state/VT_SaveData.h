@@ -34,12 +34,15 @@ public:
     /// Stores the volume, reads it back and sets the master audio volume to what was read.
     void setsoundVolume(float value);
 
-    /// Asks for an interstitial between template screens (see the ad manager).
+    /// Asks for an interstitial between template screens through the installed hook (the ad
+    /// manager's, installed with the game's kinds: game::installGameHooks). Without one, nothing.
     void showAd();
 
     /// Hook that sets the engine's master volume; the game installs it for each world it builds
     /// (scenes::installHooks). Without one, setsoundVolume only stores.
     static void setMasterVolumeHook(std::function<void(float)> hook);
+    /// Hook that showAd calls. The ad manager sits above the stored state, so it puts its own in.
+    static void setShowAdHook(std::function<void()> hook);
 
 private:
     VT_SaveData() = default;

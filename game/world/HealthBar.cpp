@@ -4,9 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/vehicle/CarController.h"
 #include "game/levelplay/Gamplay.h"
+#include "game/levelplay/Links.h"
 #include "game/state/Keys.h"
 #include "game/state/Wallet.h"
-#include "game/world/Links.h"
 #include "game/world/PoliceStars.h"
 
 #include <algorithm>

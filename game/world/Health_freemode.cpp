@@ -4,9 +4,9 @@
 #include "engine/core/World.h"
 #include "game/levelplay/Countdown_Timer.h"
 #include "game/levelplay/Gamplay.h"
+#include "game/levelplay/Links.h"
 #include "game/state/Keys.h"
 #include "game/state/Wallet.h"
-#include "game/world/Links.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/levelplay/Countdown_Timer.h"
-#include "game/world/Links.h"
+#include "game/levelplay/Links.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The free-roam mission circle: driving in offers the thief chase; the mission's buttons start the
 // briefing, release a thief car at a random spot, start the mission clock and reset for a retry.
 #include "engine/core/Component.h"
-#include "game/world/Dialough.h"
+#include "game/levelplay/Dialough.h"
 
 #include <string>
 #include <vector>

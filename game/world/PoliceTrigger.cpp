@@ -6,9 +6,9 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/prefs/Preferences.h"
 #include "game/levelplay/Gamplay.h"
+#include "game/levelplay/Links.h"
 #include "game/state/Keys.h"
 #include "game/world/DownForce.h"
-#include "game/world/Links.h"
 
 namespace game {
 

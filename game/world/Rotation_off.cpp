@@ -1,7 +1,7 @@
 #include "game/world/Rotation_off.h"
 
 #include "engine/core/GameObject.h"
-#include "game/world/Links.h"
+#include "game/levelplay/Links.h"
 #include "game/world/SpeedCapture.h"
 
 namespace game {

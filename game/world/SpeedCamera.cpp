@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/levelplay/Links.h"
 #include "game/state/Keys.h"
 #include "game/state/Wallet.h"
-#include "game/world/Links.h"
 #include "game/world/SpeedCapture.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/world/Links.h"
+#include "game/levelplay/Links.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "engine/render/gl/UiPainter.h"
 
+#include "engine/platform/Picture.h"
 #include "engine/platform/Window.h"
 #include "engine/render/gl/ShaderSources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Picture.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"

@@ -103,6 +103,9 @@ ENGINE_REFLECT(SportDashboard) {
 class ReflectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Kinds are found by name once registered, as each module's register call does for its own.
+        TypeRegistry::add(Dashboard::staticType());
+        TypeRegistry::add(SportDashboard::staticType());
         garage = tw.make("garage");
         car = tw.make("car", garage);
         dash = car->addComponent<Dashboard>();

@@ -1,8 +1,8 @@
 // Downloads through the worker thread: success, every way of failing, pictures, file:// defaults,
 // delivery on the main thread, and shutdown with requests in flight.
 #include "engine/core/Log.h"
+#include "engine/platform/Picture.h"
 #include "engine/platform/WebRequest.h"
-#include "engine/ui/Picture.h"
 #include "game/ads/LoopbackHttpServer.h"
 #include "support/TestWorld.h"
 

@@ -12,12 +12,12 @@
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
 #include "game/ads/AdCalls.h"
+#include "game/levelplay/Carblast.h"
 #include "game/levelplay/Countdown_Timer.h"
 #include "game/levelplay/Gamplay.h"
+#include "game/levelplay/noscontroller.h"
 #include "game/state/Keys.h"
-#include "game/world/Carblast.h"
 #include "game/world/PoliceTrigger.h"
-#include "game/world/noscontroller.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "game/world/Missions_Trigger.h"
-#include "game/world/Dialough.h"
+#include "game/levelplay/Dialough.h"
 #include "tests/game/levelplay/LevelFixture.h"
 
 #include <glm/gtc/epsilon.hpp>

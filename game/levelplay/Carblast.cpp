@@ -1,4 +1,4 @@
-#include "game/world/Carblast.h"
+#include "game/levelplay/Carblast.h"
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
@@ -6,9 +6,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Preferences.h"
 #include "game/levelplay/Gamplay.h"
+#include "game/levelplay/Links.h"
 #include "game/state/Keys.h"
 #include "game/state/Wallet.h"
-#include "game/world/Links.h"
 
 namespace game {
 

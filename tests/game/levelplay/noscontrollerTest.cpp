@@ -1,4 +1,4 @@
-#include "game/world/noscontroller.h"
+#include "game/levelplay/noscontroller.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/physics/BoxCollider.h"

@@ -1,4 +1,4 @@
-#include "game/world/Links.h"
+#include "game/levelplay/Links.h"
 
 #include "engine/core/Log.h"
 

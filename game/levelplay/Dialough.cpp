@@ -1,6 +1,6 @@
-#include "game/world/Dialough.h"
+#include "game/levelplay/Dialough.h"
 
-#include "game/world/Links.h"
+#include "game/levelplay/Links.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/ui/Picture.h"
+#include "engine/platform/Picture.h"
 
 #include "engine/core/Log.h"
 

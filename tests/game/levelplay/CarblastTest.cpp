@@ -1,4 +1,4 @@
-#include "game/world/Carblast.h"
+#include "game/levelplay/Carblast.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "tests/game/levelplay/LevelFixture.h"

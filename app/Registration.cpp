@@ -1,0 +1,27 @@
+#include "app/Registration.h"
+
+#include "engine/audio/AudioKinds.h"
+#include "engine/core/CoreKinds.h"
+#include "engine/physics/PhysicsKinds.h"
+#include "engine/render/RenderKinds.h"
+#include "engine/traffic/TrafficKinds.h"
+#include "engine/ui/UiKinds.h"
+#include "engine/vehicle/VehicleKinds.h"
+#include "game/GameKinds.h"
+
+namespace app {
+
+void registerAll() {
+    engine::registerCoreKinds();
+    engine::registerAudioKinds();
+    engine::registerPhysicsKinds();
+    engine::registerUiKinds();
+    engine::registerRenderKinds();
+    engine::registerVehicleKinds();
+    engine::registerTrafficKinds();
+    engine::installUiHooks();
+    game::registerGameKinds();
+    game::installGameHooks();
+}
+
+} // namespace app
