@@ -54,6 +54,9 @@ ENGINE_REFLECT(Lollipop) {}
 class ScriptPathsTest : public ::testing::Test {
 protected:
     ScriptPathsTest() {
+        // Kinds are registered by name explicitly; these two belong to this test alone.
+        engine::TypeRegistry::add(Pitboard::staticType());
+        engine::TypeRegistry::add(Lollipop::staticType());
         engine::GameObject* scrap = tw.make("Scrap");
         scrap->addComponent<Pitboard>()->laps = 99;
         engine::GameObject* garage = tw.make("Garage");
