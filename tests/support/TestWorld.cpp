@@ -7,25 +7,11 @@
 #include "engine/prefs/PrefsSystem.h"
 #include "engine/ui/UiSystem.h"
 
-#include <atomic>
 #include <cmath>
-#include <unistd.h>
 
 namespace testing_support {
-namespace {
 
-std::filesystem::path freshFolder() {
-    static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() /
-               ("tarmac-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-} // namespace
-
-TestWorld::TestWorld() : m_dataDir(freshFolder()) {
+TestWorld::TestWorld() : m_folder("test"), m_dataDir(m_folder.path()) {
     engine::setLogToConsole(false);
     engine::clearLogLines();
     engine::DeviceServices::setCurrent(&m_device);
@@ -47,8 +33,6 @@ TestWorld::~TestWorld() {
     m_store.reset();
     engine::DeviceServices::setCurrent(nullptr);
     engine::ProcessState::resetAll();
-    std::error_code ec;
-    std::filesystem::remove_all(m_dataDir, ec);
 }
 
 void TestWorld::step(int frames) {

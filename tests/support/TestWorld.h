@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/FakeDevice.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <functional>
@@ -44,6 +45,7 @@ public:
     void relaunch();
 
 private:
+    testing_support::TempFolder m_folder;
     std::filesystem::path m_dataDir;
     engine::FakeDevice m_device;
     std::unique_ptr<engine::PreferenceStore> m_store;
