@@ -9,7 +9,7 @@
 #include "engine/ui/Widget.h"
 
 #include <SDL.h>
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 namespace app {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/state/Keys.h"
 #include "game/world/Links.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cmath>
 

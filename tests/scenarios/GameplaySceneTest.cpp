@@ -28,7 +28,7 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <fmt/format.h>
+#include <fmt/core.h>
 #include <functional>
 #include <glm/geometric.hpp>
 #include <glm/gtx/string_cast.hpp>
