@@ -24,6 +24,8 @@ public:
     Logger(const Logger&) = delete;
     Logger& operator=(const Logger&) = delete;
 
+    /// A line of the named level from a format string checked at compile time ("{} of {}") and its
+    /// arguments; nothing is formatted when the level is below the log's.
     template <class... Args> void trace(fmt::format_string<Args...> format, Args&&... args) {
         write(LogLevel::Trace, format, args...);
     }
