@@ -11,7 +11,7 @@ namespace app {
 
 GameHost::GameHost(Options options, bool scriptedDevice) : m_options(std::move(options)) {
     engine::setLogLevel(
-        m_options.logLevel.value_or(scriptedDevice ? spdlog::level::debug : spdlog::level::info));
+        m_options.logLevel.value_or(scriptedDevice ? engine::LogLevel::Debug : engine::LogLevel::Info));
     m_desktopDevice = std::make_unique<engine::DesktopDevice>();
     if (scriptedDevice) {
         m_fakeDevice = std::make_unique<engine::FakeDevice>();

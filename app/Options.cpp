@@ -14,11 +14,11 @@ bool toInt(const std::string& s, int64_t& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool toLogLevel(const std::string& name, spdlog::level::level_enum& out) {
-    using L = spdlog::level::level_enum;
+bool toLogLevel(const std::string& name, engine::LogLevel& out) {
+    using L = engine::LogLevel;
     static constexpr std::pair<const char*, L> kNames[] = {
-        {"trace", L::trace}, {"debug", L::debug}, {"info", L::info},
-        {"warn", L::warn},   {"error", L::err},   {"off", L::off},
+        {"trace", L::Trace}, {"debug", L::Debug}, {"info", L::Info},
+        {"warn", L::Warn},   {"error", L::Error}, {"off", L::Off},
     };
     for (const auto& [n, level] : kNames) {
         if (name == n) {
@@ -93,7 +93,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             o.frameNanos = static_cast<int64_t>(ms * 1e6 + 0.5);
         } else if (a == "--log-level") {
-            spdlog::level::level_enum level{};
+            engine::LogLevel level{};
             if (!value(v) || !toLogLevel(v, level)) {
                 error =
                     error.empty() ? "--log-level needs one of trace, debug, info, warn, error, off" : error;

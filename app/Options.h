@@ -1,6 +1,6 @@
 #pragma once
 // Command-line flags of the tarmac program.
-#include <spdlog/common.h>
+#include "engine/core/LogLevel.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +21,7 @@ struct Options {
     std::optional<std::filesystem::path> script;
     int64_t frameNanos = 16'666'667;         ///< fixed frame duration of headless and scripted runs
     bool dump = false;                       ///< print the scene tree at exit
-    std::optional<spdlog::level::level_enum> logLevel; ///< --log-level; else the host's default
+    std::optional<engine::LogLevel> logLevel; ///< --log-level; else the host's default
     bool help = false;
     std::vector<std::string> extra;          ///< flags handled by later layers (--bench, ...)
 

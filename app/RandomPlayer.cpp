@@ -14,8 +14,7 @@
 #include "game/levelplay/KeyBinding.h"
 #include "game/state/Keys.h"
 
-#include <fmt/format.h>
-#include <spdlog/sinks/base_sink.h>
+#include <fmt/core.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -108,29 +107,27 @@ constexpr size_t kRecentActions = 40;
 constexpr size_t kRecentWarnings = 20;
 
 /// Keeps the log's warning and error lines for the walk (any thread may write them).
-class WatchSink final : public spdlog::sinks::base_sink<std::mutex> {
+class WatchSink final : public engine::LogWatcher {
 public:
     struct Line {
         bool error = false;
         std::string text;
     };
     std::vector<Line> take() {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(m_mutex);
         std::vector<Line> out;
         out.swap(m_lines);
         return out;
     }
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        if (msg.level >= spdlog::level::warn) {
-            m_lines.push_back(
-                {msg.level >= spdlog::level::err, std::string(msg.payload.data(), msg.payload.size())});
+    void onLine(engine::LogLevel level, std::string_view text) override {
+        if (level >= engine::LogLevel::Warn) {
+            std::lock_guard lock(m_mutex);
+            m_lines.push_back({level >= engine::LogLevel::Error, std::string(text)});
         }
     }
-    void flush_() override {}
 
 private:
+    std::mutex m_mutex;
     std::vector<Line> m_lines;
 };
 
@@ -139,7 +136,7 @@ std::shared_ptr<WatchSink> watchSink() {
     // may be logging.
     static const std::shared_ptr<WatchSink> sink = [] {
         auto s = std::make_shared<WatchSink>();
-        engine::log().sinks().push_back(s);
+        engine::addLogWatcher(s);
         return s;
     }();
     return sink;

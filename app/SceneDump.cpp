@@ -1,6 +1,6 @@
 #include "app/SceneDump.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 namespace app {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/ui/Widget.h"
 
 #include <SDL.h>
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 namespace app {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/ScriptNumbers.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cmath>
 

@@ -14,6 +14,8 @@
 #include "engine/ads/SimulatedAds.h"
 #include "engine/core/Log.h"
 
+#include <fmt/core.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
     // player's saved game.
     std::filesystem::path walkFolder;
     if (options->randomPlayer) {
-        if (options->logLevel && *options->logLevel > spdlog::level::err) {
+        if (options->logLevel && *options->logLevel > engine::LogLevel::Error) {
             // The walk reads the error lines; a log that leaves them out would hide every fault.
             std::cerr << "tarmac: --random-player needs --log-level error or lower\n";
             return 2;

@@ -16,7 +16,7 @@
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <fmt/format.h>
+#include <fmt/core.h>
 #include <unistd.h>
 
 #include <algorithm>

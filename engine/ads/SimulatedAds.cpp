@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/UrlPolicy.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <charconv>
 #include <sstream>

@@ -1,15 +1,22 @@
 #pragma once
 // The game's random source: seedable, so runs can be repeated (--seed, tests).
 #include <cstdint>
-#include <random>
+#include <memory>
 
 namespace engine {
 
-/// A seedable random source. Main thread only.
+/// A seedable random source. Main thread only. The generator behind it (a 64-bit Mersenne twister
+/// with the standard library's distributions) lives in Random.cpp, so that the world's header,
+/// which holds one, does not carry <random> into everything that includes it.
 class Random {
 public:
-    explicit Random(uint64_t seed = 0x7a43ac) : m_engine(seed) {}
-    void seed(uint64_t s) { m_engine.seed(s); }
+    explicit Random(uint64_t seed = 0x7a43ac);
+    ~Random();
+    Random(const Random&) = delete;
+    Random& operator=(const Random&) = delete;
+
+    /// Starts the sequence over from `s`.
+    void seed(uint64_t s);
     /// Integer in [minInclusive, maxInclusive]; returns min when max < min.
     int rangeInclusive(int minInclusive, int maxInclusive);
     /// Integer in [minInclusive, maxExclusive); returns min when the range is empty.
@@ -20,7 +27,8 @@ public:
     float value() { return range(0.0f, 1.0f); }
 
 private:
-    std::mt19937_64 m_engine;
+    struct Engine;
+    std::unique_ptr<Engine> m_engine;
 };
 
 } // namespace engine

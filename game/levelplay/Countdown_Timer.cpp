@@ -5,7 +5,7 @@
 #include "game/levelplay/Links.h"
 #include "game/state/Keys.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "game/levelplay/Links.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <cmath>
 #include <string>

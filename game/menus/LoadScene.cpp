@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdCalls.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 namespace game {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/levelplay/Gamplay.h"
 #include "game/state/Keys.h"
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <glm/geometric.hpp>
 

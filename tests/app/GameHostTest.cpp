@@ -15,15 +15,15 @@ TEST(GameHost, ThePlayersRunLeavesDebugLinesOutUnlessAskedFor) {
     struct Case {
         const char* name;
         bool scripted;
-        std::optional<spdlog::level::level_enum> flag;
+        std::optional<engine::LogLevel> flag;
         bool debugKept;
         bool infoKept;
     };
     const Case cases[] = {
         {"a player's run", false, std::nullopt, false, true},
-        {"a player's run with --log-level debug", false, spdlog::level::debug, true, true},
+        {"a player's run with --log-level debug", false, engine::LogLevel::Debug, true, true},
         {"a scripted run", true, std::nullopt, true, true},
-        {"a scripted run with --log-level warn", true, spdlog::level::warn, false, false},
+        {"a scripted run with --log-level warn", true, engine::LogLevel::Warn, false, false},
     };
     const testing_support::TempFolder dir("host");
     engine::setLogToConsole(false);
@@ -44,7 +44,7 @@ TEST(GameHost, ThePlayersRunLeavesDebugLinesOutUnlessAskedFor) {
         EXPECT_EQ(engine::logContains("speed 12.5"), c.debugKept);
         EXPECT_EQ(engine::logContains("an info line"), c.infoKept);
     }
-    engine::setLogLevel(spdlog::level::debug); // as the other tests of this program expect
+    engine::setLogLevel(engine::LogLevel::Debug); // as the other tests of this program expect
 }
 
 } // namespace

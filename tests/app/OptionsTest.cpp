@@ -29,14 +29,14 @@ TEST(Options, FrameDurationsThatAreNoLengthOfTimeAreRefused) {
 TEST(Options, LogLevelsByName) {
     struct Case {
         const char* name;
-        spdlog::level::level_enum level;
+        engine::LogLevel level;
     };
-    for (const Case& c : {Case{"trace", spdlog::level::trace},
-                          {"debug", spdlog::level::debug},
-                          {"info", spdlog::level::info},
-                          {"warn", spdlog::level::warn},
-                          {"error", spdlog::level::err},
-                          {"off", spdlog::level::off}}) {
+    for (const Case& c : {Case{"trace", engine::LogLevel::Trace},
+                          {"debug", engine::LogLevel::Debug},
+                          {"info", engine::LogLevel::Info},
+                          {"warn", engine::LogLevel::Warn},
+                          {"error", engine::LogLevel::Error},
+                          {"off", engine::LogLevel::Off}}) {
         SCOPED_TRACE(c.name);
         std::string error;
         const auto o = app::parseOptions({"--log-level", c.name}, error);
