@@ -95,6 +95,8 @@ void GameHost::relaunch() {
     frame();
 }
 
-void GameHost::frame(int64_t realNanos) { m_world->frame(realNanos > 0 ? realNanos : m_options.frameNanos); }
+void GameHost::frame(int64_t realNanos) {
+    m_world->frame(realNanos > 0 ? realNanos : m_options.frameNanos);
+}
 
 } // namespace app

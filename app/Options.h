@@ -14,16 +14,16 @@ namespace app {
 /// What the command line asked for.
 struct Options {
     bool headless = false;
-    std::optional<int64_t> frames;           ///< stop after this many frames
+    std::optional<int64_t> frames; ///< stop after this many frames
     std::optional<std::filesystem::path> dataDir;
-    std::optional<std::string> scene;        ///< start at this scene instead of build index 0
+    std::optional<std::string> scene; ///< start at this scene instead of build index 0
     std::optional<uint64_t> seed;
     std::optional<std::filesystem::path> script;
-    int64_t frameNanos = 16'666'667;         ///< fixed frame duration of headless and scripted runs
-    bool dump = false;                       ///< print the scene tree at exit
+    int64_t frameNanos = 16'666'667;          ///< fixed frame duration of headless and scripted runs
+    bool dump = false;                        ///< print the scene tree at exit
     std::optional<engine::LogLevel> logLevel; ///< --log-level; else the host's default
     bool help = false;
-    std::vector<std::string> extra;          ///< flags handled by later layers (--bench, ...)
+    std::vector<std::string> extra; ///< flags handled by later layers (--bench, ...)
 
     // ---- the random player (see RandomPlayer.h) ----
     std::optional<uint64_t> randomPlayer; ///< --random-player SEED: play a seeded random walk

@@ -23,7 +23,8 @@ void dumpObject(const engine::GameObject& o, std::string& out) {
 } // namespace
 
 std::string dumpScene(const engine::World& world) {
-    std::string out = fmt::format("scene {} (build index {})\n", world.activeSceneName(), world.activeSceneIndex());
+    std::string out =
+        fmt::format("scene {} (build index {})\n", world.activeSceneName(), world.activeSceneIndex());
     for (const engine::GameObject* r : world.roots()) {
         dumpObject(*r, out);
     }

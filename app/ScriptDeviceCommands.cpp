@@ -87,7 +87,8 @@ void addDeviceCommands(ScriptDriver& driver) {
         } else if (l.words.size() >= 3 && l.words[1] == "os") {
             dev->setOperatingSystem(unquote(l.restAfter(2)));
         } else {
-            return ScriptOutcome::error("device memory MB | device os \"TEXT\" | device online | device offline");
+            return ScriptOutcome::error(
+                "device memory MB | device os \"TEXT\" | device online | device offline");
         }
         return ScriptOutcome::pass();
     });

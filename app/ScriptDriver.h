@@ -20,7 +20,9 @@ struct ScriptOutcome {
     std::string expected;
     std::string found;
     static ScriptOutcome pass() { return {}; }
-    static ScriptOutcome fail(std::string expected, std::string found) { return {false, std::move(expected), std::move(found)}; }
+    static ScriptOutcome fail(std::string expected, std::string found) {
+        return {false, std::move(expected), std::move(found)};
+    }
     static ScriptOutcome error(std::string message) { return {false, "a valid command", std::move(message)}; }
 };
 

@@ -17,7 +17,8 @@ void addExpectCommands(ScriptDriver& driver) {
         "expect",
         [](ScriptDriver& d, const ScriptLine& l) {
             if (l.words.size() < 3) {
-                return ScriptOutcome::error("expect TARGET.field VALUE | shown OBJECT | hidden OBJECT | text OBJECT \"TEXT\" | log \"TEXT\"");
+                return ScriptOutcome::error("expect TARGET.field VALUE | shown OBJECT | hidden OBJECT | text "
+                                            "OBJECT \"TEXT\" | log \"TEXT\"");
             }
             const std::string& what = l.words[1];
             std::string error;
@@ -58,7 +59,8 @@ void addExpectCommands(ScriptDriver& driver) {
                 if (engine::logContains(want)) {
                     return ScriptOutcome::pass();
                 }
-                return ScriptOutcome::fail("a log line containing " + engine::reflect::quote(want), "none since the script started");
+                return ScriptOutcome::fail("a log line containing " + engine::reflect::quote(want),
+                                           "none since the script started");
             }
             FieldRef ref;
             if (!resolveField(d.world(), what, ref, nullptr, error)) {

@@ -63,7 +63,8 @@ void addFlowCommands(ScriptDriver& driver) {
             return ScriptOutcome::error("until LINE [within S]");
         }
         if (!d.isExpectation(innerLine.words[0])) {
-            return ScriptOutcome::error(fmt::format("until needs an expectation, not '{}'", innerLine.words[0]));
+            return ScriptOutcome::error(
+                fmt::format("until needs an expectation, not '{}'", innerLine.words[0]));
         }
         const double frameNanos = static_cast<double>(d.host().options().frameNanos);
         const auto limit = static_cast<int64_t>(std::ceil(within * 1e9 / frameNanos));

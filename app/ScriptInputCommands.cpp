@@ -20,7 +20,8 @@ constexpr int kDriverPointer = 100;
 
 ScriptOutcome keyCommand(const ScriptLine& l, bool press, bool release) {
     if (l.words.size() != 2) {
-        return ScriptOutcome::error(fmt::format("{} KEY (SDL key names: Escape, Up, Space, W ...)", l.words[0]));
+        return ScriptOutcome::error(
+            fmt::format("{} KEY (SDL key names: Escape, Up, Space, W ...)", l.words[0]));
     }
     const std::string name = engine::reflect::unquote(l.words[1]);
     if (engine::Input::keyFromName(name) == SDLK_UNKNOWN) {
@@ -45,7 +46,8 @@ struct PointerTarget {
 ScriptOutcome locate(ScriptDriver& d, const ScriptLine& l, PointerTarget& out) {
     double x = 0;
     double y = 0;
-    if (l.words.size() == 3 && engine::reflect::parseFloat(l.words[1], x) && engine::reflect::parseFloat(l.words[2], y)) {
+    if (l.words.size() == 3 && engine::reflect::parseFloat(l.words[1], x) &&
+        engine::reflect::parseFloat(l.words[2], y)) {
         // Two numbers are a canvas point. A wide screen shows bands beside the canvas, so points a
         // canvas away on either side are still places a finger may be; nan, inf and far-off values
         // are no place at all.
@@ -98,18 +100,22 @@ ScriptOutcome reachable(engine::UiSystem& ui, const PointerTarget& t) {
                                    fmt::format("'{}' is on top of it", control->gameObject().path()));
     }
     if (!control->canAct()) {
-        return ScriptOutcome::fail(fmt::format("{} interactable", control->gameObject().path()), "not interactable");
+        return ScriptOutcome::fail(fmt::format("{} interactable", control->gameObject().path()),
+                                   "not interactable");
     }
     return ScriptOutcome::pass();
 }
 
-engine::UiSystem* uiOf(ScriptDriver& d) { return engine::UiSystem::current(d.world()); }
+engine::UiSystem* uiOf(ScriptDriver& d) {
+    return engine::UiSystem::current(d.world());
+}
 
 } // namespace
 
 void addInputCommands(ScriptDriver& driver) {
     driver.addCommand("press", [](ScriptDriver&, const ScriptLine& l) { return keyCommand(l, true, false); });
-    driver.addCommand("release", [](ScriptDriver&, const ScriptLine& l) { return keyCommand(l, false, true); });
+    driver.addCommand("release",
+                      [](ScriptDriver&, const ScriptLine& l) { return keyCommand(l, false, true); });
     driver.addCommand("tap", [](ScriptDriver&, const ScriptLine& l) { return keyCommand(l, true, true); });
 
     // click = a pointer that goes down and comes up on the target; pointer-down only goes down.
@@ -117,8 +123,9 @@ void addInputCommands(ScriptDriver& driver) {
         return [release](ScriptDriver& d, const ScriptLine& l) {
             engine::UiSystem* ui = uiOf(d);
             if (ui == nullptr || l.words.size() < 2) {
-                return ScriptOutcome::error(ui ? fmt::format("{} PATH | TARGET.field{}", l.words[0], release ? "" : " | X Y")
-                                               : std::string("this world has no interface"));
+                return ScriptOutcome::error(
+                    ui ? fmt::format("{} PATH | TARGET.field{}", l.words[0], release ? "" : " | X Y")
+                       : std::string("this world has no interface"));
             }
             PointerTarget t;
             if (ScriptOutcome r = locate(d, l, t); !r.ok) {

@@ -27,7 +27,8 @@ void addObjectCommands(ScriptDriver& driver) {
         const std::string op = target.substr(dot + 1);
         const engine::OperationInfo* info = c->typeInfo().findOperation(op);
         if (info == nullptr) {
-            return ScriptOutcome::fail(target, fmt::format("{} has no operation '{}'", c->typeInfo().name(), op));
+            return ScriptOutcome::fail(target,
+                                       fmt::format("{} has no operation '{}'", c->typeInfo().name(), op));
         }
         const std::string arg = l.restAfter(2);
         if (info->arg != engine::ArgKind::None && arg.empty()) {

@@ -127,8 +127,9 @@ bool resolveField(engine::World& world, std::string_view path, FieldRef& out, en
             if (!rest.empty() && rest.front() == '[') {
                 const size_t close = rest.find(']');
                 long long index = -1;
-                if (close == std::string_view::npos || !engine::reflect::parseInt(rest.substr(1, close - 1), index) ||
-                    ft == nullptr || ft->kind() != engine::ValueKind::List) {
+                if (close == std::string_view::npos ||
+                    !engine::reflect::parseInt(rest.substr(1, close - 1), index) || ft == nullptr ||
+                    ft->kind() != engine::ValueKind::List) {
                     error = fmt::format("bad index in '{}'", path);
                     failed = true;
                     break;

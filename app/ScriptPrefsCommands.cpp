@@ -32,7 +32,8 @@ void addPrefsCommands(ScriptDriver& driver) {
                 return ScriptOutcome::fail(key + " missing", key + " is stored");
             }
             if (w.size() < 5 || (w[1] != "set" && w[1] != "expect")) {
-                return ScriptOutcome::error("pref set|expect int|float|string KEY VALUE, pref expect missing KEY, pref delete-all");
+                return ScriptOutcome::error(
+                    "pref set|expect int|float|string KEY VALUE, pref expect missing KEY, pref delete-all");
             }
             const bool set = w[1] == "set";
             const std::string& type = w[2];
@@ -47,9 +48,11 @@ void addPrefsCommands(ScriptDriver& driver) {
                     Preferences::setInt(key, static_cast<int>(v));
                     return ScriptOutcome::pass();
                 }
-                const std::string found = Preferences::hasKey(key) ? std::to_string(Preferences::getInt(key)) : "missing";
-                return found == std::to_string(v) ? ScriptOutcome::pass()
-                                                  : ScriptOutcome::fail(fmt::format("{} = {}", key, v), found);
+                const std::string found =
+                    Preferences::hasKey(key) ? std::to_string(Preferences::getInt(key)) : "missing";
+                return found == std::to_string(v)
+                           ? ScriptOutcome::pass()
+                           : ScriptOutcome::fail(fmt::format("{} = {}", key, v), found);
             }
             if (type == "float") {
                 double v = 0;
@@ -63,8 +66,9 @@ void addPrefsCommands(ScriptDriver& driver) {
                 if (Preferences::hasKey(key) && engine::reflect::nearlyEqual(Preferences::getFloat(key), v)) {
                     return ScriptOutcome::pass();
                 }
-                return ScriptOutcome::fail(fmt::format("{} = {}", key, v),
-                                           Preferences::hasKey(key) ? fmt::format("{}", Preferences::getFloat(key)) : "missing");
+                return ScriptOutcome::fail(
+                    fmt::format("{} = {}", key, v),
+                    Preferences::hasKey(key) ? fmt::format("{}", Preferences::getFloat(key)) : "missing");
             }
             if (type == "string") {
                 const std::string v = unquote(value);
@@ -76,7 +80,9 @@ void addPrefsCommands(ScriptDriver& driver) {
                     return ScriptOutcome::pass();
                 }
                 return ScriptOutcome::fail(fmt::format("{} = {}", key, engine::reflect::quote(v)),
-                                           Preferences::hasKey(key) ? engine::reflect::quote(Preferences::getString(key)) : "missing");
+                                           Preferences::hasKey(key)
+                                               ? engine::reflect::quote(Preferences::getString(key))
+                                               : "missing");
             }
             return ScriptOutcome::error("pref type int, float or string");
         },

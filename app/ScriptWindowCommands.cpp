@@ -13,9 +13,10 @@ void addWindowCommands(ScriptDriver& driver, engine::Window* window) {
             return ScriptOutcome::error("screenshot FILE");
         }
         if (window == nullptr) {
-            return ScriptOutcome::fail("a drawn frame to save",
-                                       "this is a --headless run: run the window program (under xvfb-run, or with "
-                                       "SDL_VIDEODRIVER=offscreen) to take a screenshot");
+            return ScriptOutcome::fail(
+                "a drawn frame to save",
+                "this is a --headless run: run the window program (under xvfb-run, or with "
+                "SDL_VIDEODRIVER=offscreen) to take a screenshot");
         }
         const std::string path = engine::reflect::unquote(l.restAfter(1));
         std::error_code ec;
@@ -31,7 +32,8 @@ void addWindowCommands(ScriptDriver& driver, engine::Window* window) {
         });
         d.stepFrames(1);
         if (!done || !saved) {
-            return ScriptOutcome::fail("a screenshot in " + path, done ? "the file could not be written" : "no frame was drawn");
+            return ScriptOutcome::fail("a screenshot in " + path,
+                                       done ? "the file could not be written" : "no frame was drawn");
         }
         return ScriptOutcome::pass();
     });

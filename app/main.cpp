@@ -26,7 +26,9 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 
-void onSignal(int) { g_stop = true; }
+void onSignal(int) {
+    g_stop = true;
+}
 
 } // namespace
 
@@ -130,8 +132,9 @@ int main(int argc, char** argv) {
             host.frame();
             ++ran;
         }
-        std::cout << fmt::format("tarmac: ran {} frames headless ({:.2f} s of game time); scene '{}' with {} objects\n",
-                                 ran, host.world().time(), host.world().activeSceneName(), host.world().objectCount());
+        std::cout << fmt::format(
+            "tarmac: ran {} frames headless ({:.2f} s of game time); scene '{}' with {} objects\n", ran,
+            host.world().time(), host.world().activeSceneName(), host.world().objectCount());
     }
     if (options->dump) {
         std::cout << app::dumpScene(host.world());

@@ -146,7 +146,7 @@ BENCHMARK(BM_ManyCallsOnOneComponent)->Arg(10'000)->Unit(benchmark::kMillisecond
 } // namespace
 
 int main(int argc, char** argv) {
-    app::registerAll(); // scenes and prefabs find their kinds by name
+    app::registerAll();             // scenes and prefabs find their kinds by name
     engine::setLogToConsole(false); // scene changes log a line each
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

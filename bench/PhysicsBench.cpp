@@ -14,8 +14,8 @@
 #include "engine/traffic/TrafficLane.h"
 #include "engine/traffic/TrafficManager.h"
 #include "engine/traffic/TrafficSpawner.h"
-#include "engine/vehicle/CarController.h"
 #include "engine/vehicle/AiDriver.h"
+#include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarPrefab.h"
 #include "support/TestWorld.h"
 
@@ -35,8 +35,9 @@ class StepClock final : public WorldSystem {
 public:
     void beginFrame(World&) override { m_start = std::chrono::steady_clock::now(); }
     void fixedStep(World&, float) override {
-        m_lastNanos = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_start)
-                          .count();
+        m_lastNanos =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_start)
+                .count();
         ++m_steps;
     }
     int64_t lastNanos() const { return m_lastNanos; }
@@ -87,7 +88,8 @@ struct City {
             for (int inner = 0; inner < 2; ++inner) {
                 GameObject* o = tw.make("Lane " + std::to_string(laneIndex++), lanes);
                 auto* lane = o->addComponent<TrafficLane>();
-                lane->points = inner ? loop(b, 272.0f, 172.0f, 26.0f, false) : loop(b, 280.0f, 180.0f, 30.0f, true);
+                lane->points =
+                    inner ? loop(b, 272.0f, 172.0f, 26.0f, false) : loop(b, 280.0f, 180.0f, 30.0f, true);
                 lane->speedLimit = inner ? 40.0f : 50.0f;
             }
         }

@@ -133,14 +133,15 @@ void BM_DemoSceneFrame(benchmark::State& state) {
     state.counters["peak_rss_mb"] = residentMegabytes("VmHWM:");
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["instances"] = stats.instances;
-    fmt::print(stderr,
-               "render bench: {} frames at {}x{}, quality {}: median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; "
-               "first frame {:.3f} s after start; resident {:.0f} MB (peak {:.0f} MB); {} draw calls, {} "
-               "instances drawn, {} culled\n",
-               frameMs.size(), stats.sceneSize.x, stats.sceneSize.y, g_quality, percentile(frameMs, 0.5),
-               percentile(frameMs, 0.99), *std::max_element(frameMs.begin(), frameMs.end()), firstFrame,
-               residentMegabytes("VmRSS:"), residentMegabytes("VmHWM:"), stats.drawCalls, stats.instances,
-               stats.culled);
+    fmt::print(
+        stderr,
+        "render bench: {} frames at {}x{}, quality {}: median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; "
+        "first frame {:.3f} s after start; resident {:.0f} MB (peak {:.0f} MB); {} draw calls, {} "
+        "instances drawn, {} culled\n",
+        frameMs.size(), stats.sceneSize.x, stats.sceneSize.y, g_quality, percentile(frameMs, 0.5),
+        percentile(frameMs, 0.99), *std::max_element(frameMs.begin(), frameMs.end()), firstFrame,
+        residentMegabytes("VmRSS:"), residentMegabytes("VmHWM:"), stats.drawCalls, stats.instances,
+        stats.culled);
 }
 BENCHMARK(BM_DemoSceneFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -19,11 +19,8 @@ std::vector<engine::SceneDef> buildList() {
     // Build index order. Index 0 is where every launch starts; the splash moves on to index 1.
     // The driving scene "Gameplay" goes after the loading screen; the test ground stays last.
     return {
-        {"VT_Splash", buildSplash},
-        {"MainMenu", buildMainMenu},
-        {"LoadingScene", buildLoadingScene},
-        {"Gameplay", buildGameplay},
-        {"TestGround", buildTestGround},
+        {"VT_Splash", buildSplash},  {"MainMenu", buildMainMenu},     {"LoadingScene", buildLoadingScene},
+        {"Gameplay", buildGameplay}, {"TestGround", buildTestGround},
     };
 }
 

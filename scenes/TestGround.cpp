@@ -21,8 +21,8 @@ namespace {
 using namespace engine;
 
 void buildWorld(World& world) {
-    RenderSettings::setSkybox(Material::createSky("TestGroundSky", {0.10f, 0.30f, 0.70f, 1}, {0.72f, 0.82f, 0.92f, 1},
-                                                  {0.30f, 0.30f, 0.29f, 1}));
+    RenderSettings::setSkybox(Material::createSky("TestGroundSky", {0.10f, 0.30f, 0.70f, 1},
+                                                  {0.72f, 0.82f, 0.92f, 1}, {0.30f, 0.30f, 0.29f, 1}));
     RenderSettings::setAmbientLight({0.36f, 0.39f, 0.46f, 1});
     RenderSettings::setFog(true);
     RenderSettings::setFogColor({0.70f, 0.80f, 0.90f, 1});
@@ -73,7 +73,8 @@ void buildInterface(World& world) {
     Canvas* hud = makeCanvas(world, "HUD", 0);
     makeText(world, hud, "Title", {20, 20, 600, 50}, "Tarmac test ground", 36, kWhite, TextAlign::Left);
     Image* bar = makePanel(world, hud, "CashBar", {1000, 20, 260, 60}, {0.0f, 0.0f, 0.0f, 0.55f});
-    Text* cash = makeText(world, bar, "Cash", {10, 5, 240, 50}, "0", 32, {1.0f, 0.85f, 0.2f, 1.0f}, TextAlign::Right);
+    Text* cash =
+        makeText(world, bar, "Cash", {10, 5, 240, 50}, "0", 32, {1.0f, 0.85f, 0.2f, 1.0f}, TextAlign::Right);
     cash->gameObject().addComponent<game::CoinsAmount>()->CashAmount = cash;
     MobileControls::build(world);
 }

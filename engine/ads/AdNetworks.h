@@ -11,8 +11,8 @@ class SimulatedAds;
 
 /// Where the game finds its ad networks, and the one queue every network callback goes through.
 ///
-/// Networks answer from wherever they run (a phone network library from its own threads); post() takes the answer
-/// from any thread, and deliver(), called once per frame by AdsSystem::beginFrame on the main thread,
+/// Networks answer from wherever they run (a phone network library from its own threads); post() takes the
+/// answer from any thread, and deliver(), called once per frame by AdsSystem::beginFrame on the main thread,
 /// runs what was posted before it began, in posting order. So a callback never runs inside the call
 /// that caused it, and always on the main thread.
 class AdNetworks {

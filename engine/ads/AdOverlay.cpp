@@ -179,7 +179,8 @@ void AdOverlay::syncBanners(World& world, const std::vector<SimulatedAds::Visibl
     const Rect visible = Canvas::visibleRect();
     World::ConstructionScope scope(world);
     for (const auto& b : banners) {
-        Image* strip = makePanel(world, m_bannerLayer.get(), "Banner " + b.unit, bannerRect(b, visible), kBannerColour);
+        Image* strip =
+            makePanel(world, m_bannerLayer.get(), "Banner " + b.unit, bannerRect(b, visible), kBannerColour);
         makeText(world, strip, "Label", {0.0f, 0.0f, strip->size.x, kBannerHeight}, "Advertisement", 26);
         m_strips.push_back(&strip->gameObject());
     }

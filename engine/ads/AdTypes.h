@@ -93,11 +93,11 @@ enum class NetworkBInitError {
 
 /// Why network B did not load a placement.
 enum class NetworkBLoadError {
-    Unknown,        ///< the network gave no reason
-    Initialization, ///< the network is not initialised
-    NoFill,         ///< no ad to serve now
+    Unknown,         ///< the network gave no reason
+    Initialization,  ///< the network is not initialised
+    NoFill,          ///< no ad to serve now
     InvalidArgument, ///< an empty placement
-    Internal,       ///< the network itself failed
+    Internal,        ///< the network itself failed
 };
 
 /// Why network B did not show a placement.
@@ -128,7 +128,8 @@ std::string_view errorName(NetworkBShowError error);
 /// Receives the outcome of NetworkBService::initialize. Empty functions are skipped.
 struct NetworkBInitListener {
     std::function<void()> onInitializationComplete; ///< the network is ready
-    std::function<void(NetworkBInitError, const std::string& message)> onInitializationFailed; ///< it will not be
+    std::function<void(NetworkBInitError, const std::string& message)>
+        onInitializationFailed; ///< it will not be
 };
 
 /// Receives the outcome of NetworkBService::load, with the placement it concerns.
@@ -140,7 +141,7 @@ struct NetworkBLoadListener {
 
 /// Receives the course of NetworkBService::show, with the placement it concerns.
 struct NetworkBShowListener {
-    std::function<void(const std::string& placement)> onShowStart; ///< on screen
+    std::function<void(const std::string& placement)> onShowStart;                        ///< on screen
     std::function<void(const std::string& placement, NetworkBCompletion)> onShowComplete; ///< closed, and how
     std::function<void(const std::string& placement, NetworkBShowError, const std::string& message)>
         onShowFailure; ///< never shown, and why

@@ -220,7 +220,8 @@ std::filesystem::path AdsSettings::defaultFile() {
 }
 
 bool AdsSettings::isRewardedPlacement(std::string_view placement) const {
-    return std::find(rewardedPlacements.begin(), rewardedPlacements.end(), placement) != rewardedPlacements.end();
+    return std::find(rewardedPlacements.begin(), rewardedPlacements.end(), placement) !=
+           rewardedPlacements.end();
 }
 
 } // namespace engine

@@ -26,15 +26,16 @@ namespace engine {
 ///
 /// Bad lines are logged (with the file and line) and leave the setting as it was.
 struct AdsSettings {
-    double fillRate[2] = {1.0, 1.0};  ///< by AdNetwork: share of loads that succeed
+    double fillRate[2] = {1.0, 1.0};      ///< by AdNetwork: share of loads that succeed
     bool initCompletes[2] = {true, true}; ///< by AdNetwork: whether initialising completes
     bool showFailsB = false;              ///< network B shows fail instead of starting
     double latencySeconds = 1.0;          ///< real seconds a load takes
     double interstitialSeconds = 5.0;     ///< countdown before an interstitial can be closed
     double rewardedSeconds = 8.0;         ///< watching needed to earn a reward
     NetworkATestUnits testUnits;          ///< network A's published test units
-    std::vector<std::string> rewardedPlacements{"Rewarded_Android", "Rewarded_iOS"}; ///< rewarded B placements
-    uint64_t seed = 1;                    ///< seed of the fill-rate draws
+    std::vector<std::string> rewardedPlacements{"Rewarded_Android",
+                                                "Rewarded_iOS"}; ///< rewarded B placements
+    uint64_t seed = 1;                                           ///< seed of the fill-rate draws
 
     /// Applies one setting; logs and returns false for an unknown key or a bad value.
     bool set(std::string_view key, std::string_view value);

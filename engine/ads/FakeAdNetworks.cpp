@@ -145,7 +145,8 @@ void FakeAdNetworks::load(const std::string& placement, NetworkBLoadListener lis
     if (!m_initializedB) {
         post([held = std::move(held)] {
             if (held.listener.onFailedToLoad) {
-                held.listener.onFailedToLoad(held.placement, NetworkBLoadError::Initialization, "not initialised");
+                held.listener.onFailedToLoad(held.placement, NetworkBLoadError::Initialization,
+                                             "not initialised");
             }
         });
         return;
@@ -166,7 +167,8 @@ void FakeAdNetworks::load(const std::string& placement, NetworkBLoadListener lis
 
 void FakeAdNetworks::answerLoadB(HeldLoadB load, bool filled) {
     post([this, load = std::move(load), filled] {
-        const auto pending = std::find(m_pendingPlacementsB.begin(), m_pendingPlacementsB.end(), load.placement);
+        const auto pending =
+            std::find(m_pendingPlacementsB.begin(), m_pendingPlacementsB.end(), load.placement);
         if (pending != m_pendingPlacementsB.end()) {
             m_pendingPlacementsB.erase(pending);
         }
@@ -311,7 +313,8 @@ bool FakeAdNetworks::end(bool watchedToEnd) {
         }
         return true;
     }
-    const NetworkBCompletion state = watchedToEnd ? NetworkBCompletion::Completed : NetworkBCompletion::Skipped;
+    const NetworkBCompletion state =
+        watchedToEnd ? NetworkBCompletion::Completed : NetworkBCompletion::Skipped;
     post([placement = s.unit, done = s.listenerB.onShowComplete, state] {
         if (done) {
             done(placement, state);

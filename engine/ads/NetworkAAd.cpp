@@ -5,8 +5,8 @@
 
 namespace engine {
 
-NetworkAAd::NetworkAAd(std::weak_ptr<NetworkAService*> service, AdFormat format, std::string unitId, BannerSize size,
-                       BannerPosition position, uint64_t serial)
+NetworkAAd::NetworkAAd(std::weak_ptr<NetworkAService*> service, AdFormat format, std::string unitId,
+                       BannerSize size, BannerPosition position, uint64_t serial)
     : m_service(std::move(service)), m_format(format), m_unitId(std::move(unitId)), m_size(size),
       m_position(position), m_serial(serial) {}
 
@@ -35,7 +35,8 @@ void NetworkAAd::show() {
         return;
     }
     if (m_state != State::Loaded) {
-        log().info("ads: network A {} '{}' is {}, not loaded; nothing shown", m_serial, m_unitId, stateName(m_state));
+        log().info("ads: network A {} '{}' is {}, not loaded; nothing shown", m_serial, m_unitId,
+                   stateName(m_state));
         return;
     }
     NetworkAService* s = service();

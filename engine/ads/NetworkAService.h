@@ -32,7 +32,8 @@ public:
     /// A new, unloaded rewarded ad for `unitId`.
     std::shared_ptr<RewardedAd> createRewarded(const std::string& unitId);
     /// A new, unloaded banner for `unitId` at `position`; it appears once loaded.
-    std::shared_ptr<BannerView> createBanner(const std::string& unitId, BannerSize size, BannerPosition position);
+    std::shared_ptr<BannerView> createBanner(const std::string& unitId, BannerSize size,
+                                             BannerPosition position);
 
 protected:
     friend class NetworkAAd;

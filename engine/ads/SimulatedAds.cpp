@@ -108,7 +108,8 @@ void SimulatedAds::showAd(NetworkAAd& ad) {
 void SimulatedAds::initialize(const std::string& gameId, bool testMode, NetworkBInitListener listener) {
     m_gameIdB = gameId;
     m_testModeB = testMode;
-    log().info("ads: network B initialising with game '{}'{}", printableForLog(gameId), testMode ? " in test mode" : "");
+    log().info("ads: network B initialising with game '{}'{}", printableForLog(gameId),
+               testMode ? " in test mode" : "");
     if (gameId.empty()) {
         post([listener = std::move(listener)] {
             if (listener.onInitializationFailed) {
@@ -411,7 +412,8 @@ bool SimulatedAds::endShowing(const char* how, bool watchedToEnd) {
         }
         return true;
     }
-    const NetworkBCompletion state = watchedToEnd ? NetworkBCompletion::Completed : NetworkBCompletion::Skipped;
+    const NetworkBCompletion state =
+        watchedToEnd ? NetworkBCompletion::Completed : NetworkBCompletion::Skipped;
     post([placement = s.ad.unit, done = std::move(s.listenerB.onShowComplete), state] {
         if (done) {
             done(placement, state);
@@ -442,7 +444,8 @@ bool SimulatedAds::scriptCommand(std::string_view command, std::string& message)
         bool on = false;
         const auto network = words.size() == 3 ? parseNetwork(words[1]) : std::nullopt;
         if (!network || !parseOnOff(words[2], on)) {
-            return usage(verb == "fill" ? "ads fill: expected 'fill A|B on|off'" : "ads init: expected 'init A|B on|off'");
+            return usage(verb == "fill" ? "ads fill: expected 'fill A|B on|off'"
+                                        : "ads init: expected 'init A|B on|off'");
         }
         if (verb == "fill") {
             setFill(*network, on);
@@ -473,7 +476,9 @@ bool SimulatedAds::scriptCommand(std::string_view command, std::string& message)
         if (words.size() != 1) {
             return usage("ads finish|skip|close take no argument");
         }
-        const bool done = verb == "finish" ? finishShowing() : verb == "skip" ? skipShowing() : closeShowing();
+        const bool done = verb == "finish" ? finishShowing()
+                          : verb == "skip" ? skipShowing()
+                                           : closeShowing();
         message = done ? "ads " + verb : "ads " + verb + ": no ad on screen";
         return done;
     }
@@ -488,7 +493,8 @@ bool SimulatedAds::scriptCommand(std::string_view command, std::string& message)
             }
         }
         if (!kind || expected < 0) {
-            return usage("ads expect: expected 'expect A.interstitial|A.rewarded|A.banner|B.interstitial|B.rewarded N'");
+            return usage("ads expect: expected 'expect "
+                         "A.interstitial|A.rewarded|A.banner|B.interstitial|B.rewarded N'");
         }
         const int actual = shownCount(*kind);
         message = fmt::format("ads expect {}: shown {} time(s), expected {}", words[1], actual, expected);

@@ -29,9 +29,9 @@ public:
     /// A full-screen ad on screen.
     struct ShowingAd {
         AdKind kind = AdKind::AInterstitial;
-        std::string unit;      ///< network A unit or network B placement
-        double elapsed = 0.0;  ///< real seconds on screen
-        double length = 0.0;   ///< countdown length in seconds
+        std::string unit;     ///< network A unit or network B placement
+        double elapsed = 0.0; ///< real seconds on screen
+        double length = 0.0;  ///< countdown length in seconds
         bool rewardEarned = false;
         bool rewarded() const { return kind == AdKind::ARewarded || kind == AdKind::BRewarded; }
         /// Countdown over: an interstitial may be closed, a rewarded ad has paid. Frame durations
@@ -132,7 +132,7 @@ private:
     };
     struct Showing {
         ShowingAd ad;
-        std::weak_ptr<NetworkAAd> adA; ///< network A shows
+        std::weak_ptr<NetworkAAd> adA;  ///< network A shows
         NetworkBShowListener listenerB; ///< network B shows
     };
 

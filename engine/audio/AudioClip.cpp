@@ -6,7 +6,8 @@
 
 namespace engine {
 
-std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRate, std::vector<float> samples) {
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int sampleRate,
+                                                  std::vector<float> samples) {
     if (samples.empty()) {
         log().warn("audio: clip '{}' has no samples", name);
         return nullptr;

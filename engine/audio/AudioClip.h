@@ -10,7 +10,8 @@ namespace engine {
 class AudioClip {
 public:
     /// A clip of `samples` at `sampleRate` Hz (at least 1). Null, with a log line, for no samples.
-    static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate, std::vector<float> samples);
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, int sampleRate,
+                                                  std::vector<float> samples);
 
     const std::string& name() const { return m_name; }
     int sampleRate() const { return m_sampleRate; }

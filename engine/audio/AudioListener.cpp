@@ -26,7 +26,9 @@ void registerReset() {
 
 ENGINE_REFLECT(AudioListener) {}
 
-float AudioListener::volume() { return g_volume.load(); }
+float AudioListener::volume() {
+    return g_volume.load();
+}
 
 void AudioListener::setVolume(float v) {
     registerReset();
@@ -37,7 +39,9 @@ void AudioListener::setVolume(float v) {
     g_volume = std::clamp(v, 0.0f, 1.0f);
 }
 
-bool AudioListener::pause() { return g_paused.load(); }
+bool AudioListener::pause() {
+    return g_paused.load();
+}
 
 void AudioListener::setPause(bool paused) {
     registerReset();

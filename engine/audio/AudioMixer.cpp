@@ -102,7 +102,8 @@ void AudioMixer::mix(float* out, int frames, int channels) {
             step(v, rate);
         }
     }
-    std::erase_if(m_voices, [](const Voice& v) { return !v.loop && v.position >= double(v.clip->sampleCount()); });
+    std::erase_if(m_voices,
+                  [](const Voice& v) { return !v.loop && v.position >= double(v.clip->sampleCount()); });
 }
 
 void AudioMixer::advance(double seconds) {
@@ -113,7 +114,8 @@ void AudioMixer::advance(double seconds) {
     for (Voice& v : m_voices) {
         step(v, seconds * double(v.pitch) * double(v.clip->sampleRate()));
     }
-    std::erase_if(m_voices, [](const Voice& v) { return !v.loop && v.position >= double(v.clip->sampleCount()); });
+    std::erase_if(m_voices,
+                  [](const Voice& v) { return !v.loop && v.position >= double(v.clip->sampleCount()); });
 }
 
 } // namespace engine

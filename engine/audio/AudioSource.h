@@ -18,11 +18,11 @@ class AudioSource : public Component {
 
 public:
     std::shared_ptr<AudioClip> clip; ///< what play() plays
-    float volume = 1.0f; ///< 0..1
-    float pitch = 1.0f;  ///< playback speed; 2 is an octave up and twice as fast
-    bool loop = false;       ///< the clip starts over at its end until stopped
-    bool playOnAwake = true; ///< play the clip whenever the source is enabled
-    bool mute = false;       ///< keep playing, silently
+    float volume = 1.0f;             ///< 0..1
+    float pitch = 1.0f;              ///< playback speed; 2 is an octave up and twice as fast
+    bool loop = false;               ///< the clip starts over at its end until stopped
+    bool playOnAwake = true;         ///< play the clip whenever the source is enabled
+    bool mute = false;               ///< keep playing, silently
 
     /// Starts `clip` from its beginning (restarting it if playing). Without a clip: a log line.
     void play();

@@ -21,7 +21,8 @@ std::unique_ptr<AudioSystem> AudioSystem::openDefault() {
     auto system = std::make_unique<AudioSystem>(std::make_unique<SilentBackend>());
     std::string error;
     if (auto device = MixerBackend::open(*system->m_mixer, error)) {
-        log().info("audio: playing through '{}'", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+        log().info("audio: playing through '{}'",
+                   SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
         system->m_backend = std::move(device);
     } else {
         log().info("audio: no sound device ({}); playing silently", error);

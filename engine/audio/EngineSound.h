@@ -13,10 +13,10 @@ class EngineSound : public Component {
     ENGINE_COMPONENT(EngineSound, Component)
 
 public:
-    float idlePitch = 0.8f;    ///< pitch standing still
-    float maxPitch = 2.2f;     ///< pitch at topSpeed and above
-    float topSpeed = 180.0f;   ///< km/h at which the pitch peaks
-    float response = 8.0f;     ///< per second: how fast the pitch follows
+    float idlePitch = 0.8f;  ///< pitch standing still
+    float maxPitch = 2.2f;   ///< pitch at topSpeed and above
+    float topSpeed = 180.0f; ///< km/h at which the pitch peaks
+    float response = 8.0f;   ///< per second: how fast the pitch follows
 
     /// The car's speed in km/h (negative: reversing, treated as its size).
     void setSpeed(float kmh) { m_speed = kmh < 0.0f ? -kmh : kmh; }

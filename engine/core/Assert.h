@@ -7,7 +7,8 @@ namespace engine {
 
 /// Called when an ENGINE_ASSERT fails. The default logs the message and aborts; tests may install a
 /// handler that throws or records instead. Returns the previous handler.
-using AssertHandler = std::function<void(const char* expr, const std::string& msg, const char* file, int line)>;
+using AssertHandler =
+    std::function<void(const char* expr, const std::string& msg, const char* file, int line)>;
 AssertHandler setAssertHandler(AssertHandler handler);
 
 /// Runs the current handler (used by the macro).
@@ -15,9 +16,9 @@ void assertFailed(const char* expr, const std::string& msg, const char* file, in
 
 } // namespace engine
 
-#define ENGINE_ASSERT(cond, msg)                                                                           \
-    do {                                                                                                   \
-        if (!(cond)) {                                                                                     \
-            ::engine::assertFailed(#cond, (msg), __FILE__, __LINE__);                                      \
-        }                                                                                                  \
+#define ENGINE_ASSERT(cond, msg)                                                                             \
+    do {                                                                                                     \
+        if (!(cond)) {                                                                                       \
+            ::engine::assertFailed(#cond, (msg), __FILE__, __LINE__);                                        \
+        }                                                                                                    \
     } while (false)

@@ -2,6 +2,8 @@
 
 namespace engine {
 
-ENGINE_REFLECT(Collider) { r.field("isTrigger", &Collider::isTrigger); }
+ENGINE_REFLECT(Collider) {
+    r.field("isTrigger", &Collider::isTrigger);
+}
 
 } // namespace engine

@@ -27,11 +27,11 @@ private:
 
 /// One collision as the receiving side sees it.
 struct Collision {
-    Collider* collider = nullptr;  ///< the other collider
+    Collider* collider = nullptr;     ///< the other collider
     GameObject* gameObject = nullptr; ///< the other collider's object (its body's object when it has one)
-    Vec3 relativeVelocity{0.0f};   ///< other's velocity minus ours at the first contact, m/s
-    Vec3 point{0.0f};              ///< a world contact point
-    Vec3 normal{0.0f, 1.0f, 0.0f}; ///< contact normal, pointing from the other towards us
+    Vec3 relativeVelocity{0.0f};      ///< other's velocity minus ours at the first contact, m/s
+    Vec3 point{0.0f};                 ///< a world contact point
+    Vec3 normal{0.0f, 1.0f, 0.0f};    ///< contact normal, pointing from the other towards us
 };
 
 /// Which trigger event to deliver.

@@ -28,13 +28,21 @@ const TypeInfo& Component::staticType() {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
+Transform& Component::transform() const {
+    return m_gameObject->transform();
+}
 
-Scheduler& Component::scheduler() const { return m_world->scheduler(); }
+Scheduler& Component::scheduler() const {
+    return m_world->scheduler();
+}
 
-const std::string& Component::tag() const { return m_gameObject->tag(); }
+const std::string& Component::tag() const {
+    return m_gameObject->tag();
+}
 
-const std::string& Component::name() const { return m_gameObject->name(); }
+const std::string& Component::name() const {
+    return m_gameObject->name();
+}
 
 void Component::setEnabled(bool on) {
     if (m_enabled == on) {
@@ -44,7 +52,9 @@ void Component::setEnabled(bool on) {
     m_world->tree().componentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return m_enabled && !m_destroyed && m_gameObject->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return m_enabled && !m_destroyed && m_gameObject->activeInHierarchy();
+}
 
 void Component::invoke(const std::string& name, float delaySeconds, std::function<void()> fn) {
     invokeRepeating(name, delaySeconds, 0.0f, std::move(fn));
@@ -100,7 +110,9 @@ bool Component::isInvoking(const std::string& name) const {
     return false;
 }
 
-RoutineHandle Component::startRoutine(Routine routine) { return startRoutine(std::string{}, std::move(routine)); }
+RoutineHandle Component::startRoutine(Routine routine) {
+    return startRoutine(std::string{}, std::move(routine));
+}
 
 RoutineHandle Component::startRoutine(const std::string& name, Routine routine) {
     if (m_destroyed || !m_gameObject->activeInHierarchy()) {
@@ -119,9 +131,13 @@ RoutineHandle Component::startRoutine(const std::string& name, Routine routine) 
     return h;
 }
 
-void Component::stopRoutine(RoutineHandle handle) { scheduler().stopRoutine(handle); }
+void Component::stopRoutine(RoutineHandle handle) {
+    scheduler().stopRoutine(handle);
+}
 
-void Component::stopRoutine(const std::string& name) { scheduler().stopRoutinesNamed(m_routines, name); }
+void Component::stopRoutine(const std::string& name) {
+    scheduler().stopRoutinesNamed(m_routines, name);
+}
 
 void Component::stopAllRoutines() {
     const std::vector<RoutineHandle> handles = std::move(m_routines);

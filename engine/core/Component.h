@@ -64,7 +64,8 @@ public:
     /// Calls `fn` once after `delaySeconds`. `name` identifies it for cancelInvoke/isInvoking.
     void invoke(const std::string& name, float delaySeconds, std::function<void()> fn);
     /// Calls `fn` after `delaySeconds`, then every `periodSeconds` (a period <= 0 runs once).
-    void invokeRepeating(const std::string& name, float delaySeconds, float periodSeconds, std::function<void()> fn);
+    void invokeRepeating(const std::string& name, float delaySeconds, float periodSeconds,
+                         std::function<void()> fn);
     /// Member-function shorthand: invoke("Level_Completed", 1.0f, &Gamplay::Level_Completed).
     template <class C> void invoke(const std::string& name, float delaySeconds, void (C::*fn)()) {
         C* self = static_cast<C*>(this);
@@ -107,12 +108,12 @@ private:
     bool m_started = false;
     bool m_running = false; ///< onEnable delivered and not yet onDisable
     bool m_destroyed = false;
-    bool m_destroyQueued = false; ///< in the world's end-of-frame destruction queue
-    bool m_pendingActivation = false; ///< waits for a construction scope or scene activation
+    bool m_destroyQueued = false;          ///< in the world's end-of-frame destruction queue
+    bool m_pendingActivation = false;      ///< waits for a construction scope or scene activation
     std::vector<RoutineHandle> m_calls;    ///< this component's delayed calls (slot, generation)
     std::vector<RoutineHandle> m_routines; ///< this component's routines
     static constexpr size_t kPruneAtLeast = 17;
-    size_t m_callsPruneAt = kPruneAtLeast;    ///< drop finished handles once the list is this long
+    size_t m_callsPruneAt = kPruneAtLeast; ///< drop finished handles once the list is this long
     size_t m_routinesPruneAt = kPruneAtLeast;
 };
 

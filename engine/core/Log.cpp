@@ -21,8 +21,12 @@ static_assert(static_cast<int>(LogLevel::Error) == spdlog::level::err);
 static_assert(static_cast<int>(LogLevel::Critical) == spdlog::level::critical);
 static_assert(static_cast<int>(LogLevel::Off) == spdlog::level::off);
 
-spdlog::level::level_enum toSpdlog(LogLevel level) { return static_cast<spdlog::level::level_enum>(level); }
-LogLevel fromSpdlog(spdlog::level::level_enum level) { return static_cast<LogLevel>(level); }
+spdlog::level::level_enum toSpdlog(LogLevel level) {
+    return static_cast<spdlog::level::level_enum>(level);
+}
+LogLevel fromSpdlog(spdlog::level::level_enum level) {
+    return static_cast<LogLevel>(level);
+}
 
 class MemorySink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
@@ -119,7 +123,9 @@ LogState& state() {
 
 } // namespace
 
-void Logger::flush() { state().logger->flush(); }
+void Logger::flush() {
+    state().logger->flush();
+}
 
 void Logger::writeFormatted(LogLevel level, fmt::string_view format, fmt::format_args args) {
     state().logger->logFormatted(toSpdlog(level), format, args);
@@ -134,13 +140,21 @@ Logger& log() {
     return logger;
 }
 
-std::vector<std::string> logLines() { return state().memory->lines(); }
+std::vector<std::string> logLines() {
+    return state().memory->lines();
+}
 
-bool logContains(const std::string& text) { return state().memory->contains(text); }
+bool logContains(const std::string& text) {
+    return state().memory->contains(text);
+}
 
-void clearLogLines() { state().memory->clear(); }
+void clearLogLines() {
+    state().memory->clear();
+}
 
-void setLogToConsole(bool on) { state().console->set_level(on ? spdlog::level::trace : spdlog::level::off); }
+void setLogToConsole(bool on) {
+    state().console->set_level(on ? spdlog::level::trace : spdlog::level::off);
+}
 
 void setLogLevel(LogLevel level) {
     // The front drops lines below the level before formatting them; the logger behind it keeps the

@@ -44,7 +44,8 @@ Vec3 quatToEuler(const Quat& q) {
         y = std::atan2(-m[0][2], m[0][0]);
     }
     // Wrapped after narrowing, so a value just under 360 cannot round up to 360.
-    return {wrapDegrees(static_cast<float>(glm::degrees(x))), wrapDegrees(static_cast<float>(glm::degrees(y))),
+    return {wrapDegrees(static_cast<float>(glm::degrees(x))),
+            wrapDegrees(static_cast<float>(glm::degrees(y))),
             wrapDegrees(static_cast<float>(glm::degrees(z)))};
 }
 
@@ -67,11 +68,17 @@ Quat lookRotation(const Vec3& forward, const Vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-Vec3 lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * clamp01(t); }
+Vec3 lerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
-float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
 
-Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, clamp01(t)); }
+Quat slerp(const Quat& a, const Quat& b, float t) {
+    return glm::slerp(a, b, clamp01(t));
+}
 
 float angleBetween(const Quat& a, const Quat& b) {
     // atan2 of the relative rotation's half-angle: acos of a dot product near 1 cannot tell

@@ -40,6 +40,8 @@ float angleBetween(const Quat& a, const Quat& b);
 float moveTowards(float current, float target, float maxDelta);
 
 /// Clamps to 0..1.
-inline float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
+inline float clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
 
 } // namespace engine

@@ -44,8 +44,7 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : m_token(p ? p->lifeToken() : nullptr) {}
-    template <class U>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    template <class U> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     /// The object, or nullptr when unset or destroyed.
     T* get() const { return (m_token && m_token->object) ? static_cast<T*>(m_token->object) : nullptr; }

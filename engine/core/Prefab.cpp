@@ -18,6 +18,8 @@ Prefab PrefabRegistry::find(std::string_view name) {
     return it == prefabs().end() ? Prefab{std::string(name), {}} : it->second;
 }
 
-const std::map<std::string, Prefab, std::less<>>& PrefabRegistry::all() { return prefabs(); }
+const std::map<std::string, Prefab, std::less<>>& PrefabRegistry::all() {
+    return prefabs();
+}
 
 } // namespace engine

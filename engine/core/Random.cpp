@@ -13,7 +13,9 @@ Random::Random(uint64_t seed) : m_engine(std::make_unique<Engine>(seed)) {}
 
 Random::~Random() = default;
 
-void Random::seed(uint64_t s) { m_engine->generator.seed(s); }
+void Random::seed(uint64_t s) {
+    m_engine->generator.seed(s);
+}
 
 int Random::rangeInclusive(int minInclusive, int maxInclusive) {
     if (maxInclusive <= minInclusive) {

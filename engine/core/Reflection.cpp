@@ -12,7 +12,9 @@
 
 namespace engine {
 
-bool FieldType::equalsText(const void* value, std::string_view text) const { return toText(value) == text; }
+bool FieldType::equalsText(const void* value, std::string_view text) const {
+    return toText(value) == text;
+}
 
 bool TypeInfo::isA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->m_base) {
@@ -66,7 +68,9 @@ std::map<std::string, const TypeInfo*, std::less<>>& registry() {
 }
 } // namespace
 
-void TypeRegistry::add(const TypeInfo& type) { registry()[type.name()] = &type; }
+void TypeRegistry::add(const TypeInfo& type) {
+    registry()[type.name()] = &type;
+}
 
 const TypeInfo* TypeRegistry::find(std::string_view name) {
     if (name == "Component") {
@@ -76,7 +80,9 @@ const TypeInfo* TypeRegistry::find(std::string_view name) {
     return it == registry().end() ? nullptr : it->second;
 }
 
-const std::map<std::string, const TypeInfo*, std::less<>>& TypeRegistry::all() { return registry(); }
+const std::map<std::string, const TypeInfo*, std::less<>>& TypeRegistry::all() {
+    return registry();
+}
 
 namespace reflect {
 
@@ -166,13 +172,21 @@ bool parseVector(std::string_view s, float* out, int n) {
     return *p == '\0';
 }
 
-std::string formatFloat(double v) { return fmt::format("{}", v); }
+std::string formatFloat(double v) {
+    return fmt::format("{}", v);
+}
 
-std::string formatFloat(float v) { return fmt::format("{}", v); }
+std::string formatFloat(float v) {
+    return fmt::format("{}", v);
+}
 
-bool nearlyEqual(double a, double b) { return std::fabs(a - b) <= 1e-4 || (std::isnan(a) && std::isnan(b)); }
+bool nearlyEqual(double a, double b) {
+    return std::fabs(a - b) <= 1e-4 || (std::isnan(a) && std::isnan(b));
+}
 
-std::string objectPath(const GameObject* o) { return o ? o->path() : "null"; }
+std::string objectPath(const GameObject* o) {
+    return o ? o->path() : "null";
+}
 
 GameObject* findObjectByPath(std::string_view path) {
     World* w = World::current();
@@ -195,7 +209,9 @@ Component* findComponentOn(GameObject* o, const TypeInfo& type) {
 
 namespace detail {
 
-std::string StringType::toText(const void* v) const { return reflect::quote(*static_cast<const std::string*>(v)); }
+std::string StringType::toText(const void* v) const {
+    return reflect::quote(*static_cast<const std::string*>(v));
+}
 
 bool StringType::fromText(void* v, std::string_view text, std::string&) const {
     *static_cast<std::string*>(v) = reflect::unquote(text);
@@ -309,8 +325,8 @@ std::string RecordType::toText(const void* v) const {
     return out + "}";
 }
 
-bool parseArg(ArgKind kind, std::string_view text, long long& i, double& f, bool& b, std::string& s, GameObject*& o,
-              std::string& error) {
+bool parseArg(ArgKind kind, std::string_view text, long long& i, double& f, bool& b, std::string& s,
+              GameObject*& o, std::string& error) {
     switch (kind) {
     case ArgKind::None:
         return true;

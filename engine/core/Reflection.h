@@ -17,10 +17,10 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
-#include <limits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -148,17 +148,11 @@ template <class T> const FieldType* fieldTypeOf();
 namespace detail {
 
 template <class T> struct IsVector : std::false_type {};
-template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {
-    using Element = E;
-};
+template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type { using Element = E; };
 template <class T> struct IsStdArray : std::false_type {};
-template <class E, size_t N> struct IsStdArray<std::array<E, N>> : std::true_type {
-    using Element = E;
-};
+template <class E, size_t N> struct IsStdArray<std::array<E, N>> : std::true_type { using Element = E; };
 template <class T> struct IsRef : std::false_type {};
-template <class U> struct IsRef<Ref<U>> : std::true_type {
-    using Target = U;
-};
+template <class U> struct IsRef<Ref<U>> : std::true_type { using Target = U; };
 template <class T, class = void> struct IsRecord : std::false_type {};
 template <class T> struct IsRecord<T, std::void_t<decltype(T::reflectRecordFields())>> : std::true_type {};
 
@@ -232,8 +226,8 @@ public:
     }
 
 private:
-    using Stored = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
-                                               std::type_identity<T>>::type;
+    using Stored =
+        typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
 };
 
 class StringType final : public FieldType {
@@ -400,7 +394,8 @@ template <class A> constexpr ArgKind argKindOf() {
     } else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>) {
         return ArgKind::String;
     } else {
-        static_assert(std::is_same_v<D, GameObject*>, "operations take no argument, int, float, bool, string or GameObject*");
+        static_assert(std::is_same_v<D, GameObject*>,
+                      "operations take no argument, int, float, bool, string or GameObject*");
         return ArgKind::Object;
     }
 }
@@ -446,14 +441,15 @@ public:
     explicit TypeBuilder(TypeInfo& info) : m_info(info) {}
 
     template <class F> TypeBuilder& field(std::string name, F C::*member) {
-        m_info.m_fields.push_back(
-            {std::move(name), fieldTypeOf<F>(),
-             [member](void* owner) -> void* { return &(static_cast<C*>(static_cast<Component*>(owner))->*member); }});
+        m_info.m_fields.push_back({std::move(name), fieldTypeOf<F>(), [member](void* owner) -> void* {
+                                       return &(static_cast<C*>(static_cast<Component*>(owner))->*member);
+                                   }});
         return *this;
     }
     /// A static field (shared by every instance), such as a screen's next scene name.
     template <class F> TypeBuilder& staticField(std::string name, F* variable) {
-        m_info.m_fields.push_back({std::move(name), fieldTypeOf<F>(), [variable](void*) -> void* { return variable; }});
+        m_info.m_fields.push_back(
+            {std::move(name), fieldTypeOf<F>(), [variable](void*) -> void* { return variable; }});
         return *this;
     }
 
@@ -465,38 +461,40 @@ public:
     }
 
     template <class R> TypeBuilder& op(std::string name, R (C::*fn)()) {
-        m_info.m_ops.push_back({std::move(name), ArgKind::None, [fn](Component& c, std::string_view, std::string&) {
-                                    (static_cast<C&>(c).*fn)();
-                                    return true;
-                                }});
+        m_info.m_ops.push_back(
+            {std::move(name), ArgKind::None, [fn](Component& c, std::string_view, std::string&) {
+                 (static_cast<C&>(c).*fn)();
+                 return true;
+             }});
         return *this;
     }
     template <class R, class A> TypeBuilder& op(std::string name, R (C::*fn)(A)) {
         constexpr ArgKind kind = detail::argKindOf<A>();
-        m_info.m_ops.push_back({std::move(name), kind, [fn](Component& c, std::string_view text, std::string& error) {
-                                    long long i = 0;
-                                    double f = 0;
-                                    bool b = false;
-                                    std::string s;
-                                    GameObject* o = nullptr;
-                                    if (!detail::parseArg(kind, text, i, f, b, s, o, error)) {
-                                        return false;
-                                    }
-                                    using D = std::remove_cvref_t<A>;
-                                    C& self = static_cast<C&>(c);
-                                    if constexpr (kind == ArgKind::Int) {
-                                        (self.*fn)(static_cast<int>(i));
-                                    } else if constexpr (kind == ArgKind::Float) {
-                                        (self.*fn)(static_cast<D>(f));
-                                    } else if constexpr (kind == ArgKind::Bool) {
-                                        (self.*fn)(b);
-                                    } else if constexpr (kind == ArgKind::String) {
-                                        (self.*fn)(s);
-                                    } else {
-                                        (self.*fn)(o);
-                                    }
-                                    return true;
-                                }});
+        m_info.m_ops.push_back(
+            {std::move(name), kind, [fn](Component& c, std::string_view text, std::string& error) {
+                 long long i = 0;
+                 double f = 0;
+                 bool b = false;
+                 std::string s;
+                 GameObject* o = nullptr;
+                 if (!detail::parseArg(kind, text, i, f, b, s, o, error)) {
+                     return false;
+                 }
+                 using D = std::remove_cvref_t<A>;
+                 C& self = static_cast<C&>(c);
+                 if constexpr (kind == ArgKind::Int) {
+                     (self.*fn)(static_cast<int>(i));
+                 } else if constexpr (kind == ArgKind::Float) {
+                     (self.*fn)(static_cast<D>(f));
+                 } else if constexpr (kind == ArgKind::Bool) {
+                     (self.*fn)(b);
+                 } else if constexpr (kind == ArgKind::String) {
+                     (self.*fn)(s);
+                 } else {
+                     (self.*fn)(o);
+                 }
+                 return true;
+             }});
         return *this;
     }
 
@@ -507,38 +505,40 @@ private:
 } // namespace engine
 
 /// Declares a component kind inside its class body. `Base` is the component it derives from.
-#define ENGINE_COMPONENT(Kind, Base)                                                                       \
-public:                                                                                                    \
-    using ReflectBase = Base;                                                                              \
-    static const ::engine::TypeInfo& staticType();                                                         \
-    const ::engine::TypeInfo& typeInfo() const override { return staticType(); }                           \
-    static void reflectMembers(::engine::TypeBuilder<Kind>& r);                                            \
-                                                                                                           \
+#define ENGINE_COMPONENT(Kind, Base)                                                                         \
+public:                                                                                                      \
+    using ReflectBase = Base;                                                                                \
+    static const ::engine::TypeInfo& staticType();                                                           \
+    const ::engine::TypeInfo& typeInfo() const override {                                                    \
+        return staticType();                                                                                 \
+    }                                                                                                        \
+    static void reflectMembers(::engine::TypeBuilder<Kind>& r);                                              \
+                                                                                                             \
 public:
 
 /// Lists the members of a component kind; the body gets `r`, a TypeBuilder<Kind>. Use in the
 /// namespace the class lives in. Finding the kind by name needs its module's register call.
-#define ENGINE_REFLECT(Kind)                                                                               \
-    const ::engine::TypeInfo& Kind::staticType() {                                                         \
-        static ::engine::TypeInfo* info = [] {                                                             \
-            auto* t = new ::engine::TypeInfo(#Kind, &ReflectBase::staticType());                           \
-            ::engine::TypeBuilder<Kind> b(*t);                                                             \
-            Kind::reflectMembers(b);                                                                       \
-            return t;                                                                                      \
-        }();                                                                                               \
-        return *info;                                                                                      \
-    }                                                                                                      \
+#define ENGINE_REFLECT(Kind)                                                                                 \
+    const ::engine::TypeInfo& Kind::staticType() {                                                           \
+        static ::engine::TypeInfo* info = [] {                                                               \
+            auto* t = new ::engine::TypeInfo(#Kind, &ReflectBase::staticType());                             \
+            ::engine::TypeBuilder<Kind> b(*t);                                                               \
+            Kind::reflectMembers(b);                                                                         \
+            return t;                                                                                        \
+        }();                                                                                                 \
+        return *info;                                                                                        \
+    }                                                                                                        \
     void Kind::reflectMembers([[maybe_unused]] ::engine::TypeBuilder<Kind>& r)
 
 /// Declares a reflected record type inside its struct body.
 #define ENGINE_RECORD(Type) static std::vector<::engine::FieldInfo> reflectRecordFields();
 
 /// Lists the fields of a record type; the body gets `r`, a RecordBuilder<Type>.
-#define ENGINE_REFLECT_RECORD(Type)                                                                        \
-    static void reflectRecord##Type(::engine::RecordBuilder<Type>& r);                                     \
-    std::vector<::engine::FieldInfo> Type::reflectRecordFields() {                                         \
-        ::engine::RecordBuilder<Type> b;                                                                   \
-        reflectRecord##Type(b);                                                                            \
-        return b.take();                                                                                   \
-    }                                                                                                      \
+#define ENGINE_REFLECT_RECORD(Type)                                                                          \
+    static void reflectRecord##Type(::engine::RecordBuilder<Type>& r);                                       \
+    std::vector<::engine::FieldInfo> Type::reflectRecordFields() {                                           \
+        ::engine::RecordBuilder<Type> b;                                                                     \
+        reflectRecord##Type(b);                                                                              \
+        return b.take();                                                                                     \
+    }                                                                                                        \
     static void reflectRecord##Type([[maybe_unused]] ::engine::RecordBuilder<Type>& r)

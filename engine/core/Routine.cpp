@@ -81,7 +81,9 @@ WaitAwaiter wait_realtime(float seconds) {
     return {detail::WaitRequest{detail::WaitRequest::Kind::Unscaled, toNanos(seconds), {}}};
 }
 
-WaitAwaiter next_frame() { return {detail::WaitRequest{detail::WaitRequest::Kind::NextFrame, 0, {}}}; }
+WaitAwaiter next_frame() {
+    return {detail::WaitRequest{detail::WaitRequest::Kind::NextFrame, 0, {}}};
+}
 
 WaitAwaiter wait_until(std::function<bool()> condition) {
     return {detail::WaitRequest{detail::WaitRequest::Kind::Until, 0, std::move(condition)}};

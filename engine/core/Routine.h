@@ -30,8 +30,8 @@ public:
     };
 
     struct promise_type {
-        RoutineState* state = nullptr;         ///< the running routine this frame belongs to
-        std::coroutine_handle<> continuation;  ///< the routine that awaits this one, if nested
+        RoutineState* state = nullptr;        ///< the running routine this frame belongs to
+        std::coroutine_handle<> continuation; ///< the routine that awaits this one, if nested
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }

@@ -77,7 +77,9 @@ void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
     setRotation(lookRotation(target - position(), worldUp));
 }
 
-Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
+Vec3 Transform::transformPoint(const Vec3& local) const {
+    return Vec3(localToWorld() * Vec4(local, 1.0f));
+}
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
     return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.0f));

@@ -21,9 +21,13 @@ World::~World() {
     }
 }
 
-World* World::current() { return g_current; }
+World* World::current() {
+    return g_current;
+}
 
-void World::setCurrent(World* world) { g_current = world; }
+void World::setCurrent(World* world) {
+    g_current = world;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The frame. The order below is the one every component relies on:

@@ -18,7 +18,9 @@ constexpr float kLargeHalfExtent = 100.0f;
 
 } // namespace
 
-ENGINE_REFLECT(BoxCollider) { r.property("size", &BoxCollider::size, &BoxCollider::setSize); }
+ENGINE_REFLECT(BoxCollider) {
+    r.property("size", &BoxCollider::size, &BoxCollider::setSize);
+}
 
 void BoxCollider::setSize(Vec3 s) {
     constexpr float kMin = 0.001f;

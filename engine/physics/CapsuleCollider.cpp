@@ -18,7 +18,8 @@ ENGINE_REFLECT(CapsuleCollider) {
 
 void CapsuleCollider::setRadius(float r) {
     if (!(r > 0.0f)) {
-        log().warn("capsule collider on '{}': radius {} must be positive; using 1 mm", gameObject().path(), r);
+        log().warn("capsule collider on '{}': radius {} must be positive; using 1 mm", gameObject().path(),
+                   r);
         r = 0.001f;
     }
     m_radius = r;
@@ -27,7 +28,8 @@ void CapsuleCollider::setRadius(float r) {
 
 void CapsuleCollider::setHeight(float h) {
     if (!(h >= 0.0f)) {
-        log().warn("capsule collider on '{}': height {} must not be negative; using 0", gameObject().path(), h);
+        log().warn("capsule collider on '{}': height {} must not be negative; using 0", gameObject().path(),
+                   h);
         h = 0.0f;
     }
     m_height = h;

@@ -7,8 +7,8 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/TriangleShapes.h"
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
+#include <btBulletCollisionCommon.h>
 
 namespace engine {
 namespace {
@@ -45,7 +45,9 @@ std::unique_ptr<btCollisionShape> makeHull(const std::vector<Vec3>& points, cons
 
 } // namespace
 
-ENGINE_REFLECT(MeshCollider) { r.property("convex", &MeshCollider::convex, &MeshCollider::setConvex); }
+ENGINE_REFLECT(MeshCollider) {
+    r.property("convex", &MeshCollider::convex, &MeshCollider::setConvex);
+}
 
 void MeshCollider::setConvex(bool on) {
     m_convex = on;
@@ -54,9 +56,10 @@ void MeshCollider::setConvex(bool on) {
 
 void MeshCollider::setMesh(std::shared_ptr<const CollisionMesh> mesh) {
     if (mesh && !mesh->valid()) {
-        log().error("mesh collider on '{}': the mesh has indices outside its {} vertices or a partial triangle; "
-                    "keeping the previous mesh",
-                    gameObject().path(), mesh->vertices.size());
+        log().error(
+            "mesh collider on '{}': the mesh has indices outside its {} vertices or a partial triangle; "
+            "keeping the previous mesh",
+            gameObject().path(), mesh->vertices.size());
         return;
     }
     m_mesh = std::move(mesh);
@@ -70,7 +73,9 @@ void MeshCollider::setMesh(std::vector<Vec3> vertices, std::vector<uint32_t> ind
     setMesh(std::move(mesh));
 }
 
-void MeshCollider::setMeshSource(MeshSource source) { meshSource() = std::move(source); }
+void MeshCollider::setMeshSource(MeshSource source) {
+    meshSource() = std::move(source);
+}
 
 std::shared_ptr<const CollisionMesh> MeshCollider::resolveMesh() const {
     if (m_mesh && !m_mesh->vertices.empty()) {
@@ -86,7 +91,8 @@ std::shared_ptr<const CollisionMesh> MeshCollider::resolveMesh() const {
     for (const BoxCollider* box : gameObject().getComponents<BoxCollider>()) {
         const Vec3 half = box->size() * 0.5f;
         for (int corner = 0; corner < 8; ++corner) {
-            const Vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+            const Vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                            (corner & 4) ? 1.0f : -1.0f);
             fromBoxes->vertices.push_back(box->center() + half * sign);
         }
     }

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-ENGINE_REFLECT(PhysicsCollider) { r.property("center", &PhysicsCollider::center, &PhysicsCollider::setCenter); }
+ENGINE_REFLECT(PhysicsCollider) {
+    r.property("center", &PhysicsCollider::center, &PhysicsCollider::setCenter);
+}
 
 PhysicsCollider::~PhysicsCollider() = default;
 
@@ -30,7 +32,8 @@ void PhysicsCollider::shapeChanged() {
 void PhysicsCollider::onEnable() {
     PhysicsWorld* physics = PhysicsWorld::of(world());
     if (physics == nullptr) {
-        log().warn("collider on '{}' has no physics world to join; it collides with nothing", gameObject().path());
+        log().warn("collider on '{}' has no physics world to join; it collides with nothing",
+                   gameObject().path());
         return;
     }
     physics->registry().addCollider(*this);

@@ -19,9 +19,9 @@ struct BodyRec;
 struct ColliderRec {
     PhysicsCollider* collider = nullptr; ///< the component (the record goes before it does)
     uint64_t id = 0;
-    BodyRec* body = nullptr;      ///< the body it belongs to, or null for a static collider
-    bool trigger = false;         ///< isTrigger when it was built
-    bool pending = false;         ///< queued in m_pending
+    BodyRec* body = nullptr; ///< the body it belongs to, or null for a static collider
+    bool trigger = false;    ///< isTrigger when it was built
+    bool pending = false;    ///< queued in m_pending
     ColliderShape shape;
     std::unique_ptr<btCollisionObject> object; ///< own object: static collider, static or carried trigger
     btTransform localPose = btTransform::getIdentity(); ///< relative to the body (carried colliders)

@@ -35,8 +35,8 @@ PhysicsWorld::PhysicsWorld() {
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_dynamics = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                           m_config.get());
+    m_dynamics = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                           m_solver.get(), m_config.get());
     m_registry = std::make_unique<PhysicsRegistry>(*m_dynamics);
     m_sync = std::make_unique<TransformSync>(*m_registry, *m_dynamics);
     m_contacts = std::make_unique<ContactTracker>();
@@ -145,11 +145,19 @@ uint64_t PhysicsWorld::stateHash() const {
         const btRigidBody& body = *b->body;
         const btTransform& t = body.getWorldTransform();
         const btQuaternion q = t.getRotation();
-        const float values[13] = {t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z(),
-                                  q.x(), q.y(), q.z(), q.w(),
-                                  body.getLinearVelocity().x(), body.getLinearVelocity().y(),
-                                  body.getLinearVelocity().z(), body.getAngularVelocity().x(),
-                                  body.getAngularVelocity().y(), body.getAngularVelocity().z()};
+        const float values[13] = {t.getOrigin().x(),
+                                  t.getOrigin().y(),
+                                  t.getOrigin().z(),
+                                  q.x(),
+                                  q.y(),
+                                  q.z(),
+                                  q.w(),
+                                  body.getLinearVelocity().x(),
+                                  body.getLinearVelocity().y(),
+                                  body.getLinearVelocity().z(),
+                                  body.getAngularVelocity().x(),
+                                  body.getAngularVelocity().y(),
+                                  body.getAngularVelocity().z()};
         mix(values, sizeof(values));
     }
     return h;

@@ -50,11 +50,14 @@ void Rigidbody::onDisable() {
     }
 }
 
-btRigidBody* Rigidbody::bulletBody() const { return m_rec ? m_rec->body.get() : nullptr; }
+btRigidBody* Rigidbody::bulletBody() const {
+    return m_rec ? m_rec->body.get() : nullptr;
+}
 
 void Rigidbody::setMass(float kg) {
     if (!(kg > 0.0f)) {
-        log().warn("rigid body on '{}': mass {} must be positive; keeping {}", gameObject().path(), kg, m_mass);
+        log().warn("rigid body on '{}': mass {} must be positive; keeping {}", gameObject().path(), kg,
+                   m_mass);
         return;
     }
     m_mass = kg;
@@ -74,14 +77,17 @@ void Rigidbody::setKinematic(bool on) {
     }
 }
 
-Vec3 Rigidbody::velocity() const { return m_rec ? toGlm(m_rec->body->getLinearVelocity()) : m_velocity; }
+Vec3 Rigidbody::velocity() const {
+    return m_rec ? toGlm(m_rec->body->getLinearVelocity()) : m_velocity;
+}
 
 void Rigidbody::setVelocity(Vec3 v) {
     if (m_kinematic) {
         // Stopping a frozen body is what respawn code does; only a real push is worth a line.
         if (!m_warnedKinematicVelocity && v != Vec3(0.0f)) {
             m_warnedKinematicVelocity = true;
-            log().warn("rigid body on '{}' is kinematic: setting its velocity does nothing", gameObject().path());
+            log().warn("rigid body on '{}' is kinematic: setting its velocity does nothing",
+                       gameObject().path());
         }
         return;
     }
@@ -119,14 +125,18 @@ Vec3 Rigidbody::pointVelocity(const Vec3& worldPoint) const {
     return m_velocity + glm::cross(m_angularVelocity, worldPoint - position());
 }
 
-Vec3 Rigidbody::position() const { return gameObject().transform().position(); }
+Vec3 Rigidbody::position() const {
+    return gameObject().transform().position();
+}
 
 void Rigidbody::setPosition(Vec3 p) {
     gameObject().transform().setPosition(p);
     wakeUp();
 }
 
-Quat Rigidbody::rotation() const { return gameObject().transform().rotation(); }
+Quat Rigidbody::rotation() const {
+    return gameObject().transform().rotation();
+}
 
 void Rigidbody::setRotation(Quat q) {
     gameObject().transform().setRotation(q);
@@ -237,9 +247,13 @@ void Rigidbody::applyTorqueNow(const Vec3& torque, ForceMode mode) {
     body.activate(true);
 }
 
-void Rigidbody::addForce(const Vec3& force, ForceMode mode) { applyForceNow(force, nullptr, mode); }
+void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
+    applyForceNow(force, nullptr, mode);
+}
 
-void Rigidbody::addRelativeForce(const Vec3& force, ForceMode mode) { applyForceNow(rotation() * force, nullptr, mode); }
+void Rigidbody::addRelativeForce(const Vec3& force, ForceMode mode) {
+    applyForceNow(rotation() * force, nullptr, mode);
+}
 
 void Rigidbody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
     const Vec3 center = m_rec ? toGlm(m_rec->body->getCenterOfMassPosition()) : position();
@@ -247,9 +261,13 @@ void Rigidbody::addForceAtPosition(const Vec3& force, const Vec3& worldPoint, Fo
     applyForceNow(force, &rel, mode);
 }
 
-void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) { applyTorqueNow(torque, mode); }
+void Rigidbody::addTorque(const Vec3& torque, ForceMode mode) {
+    applyTorqueNow(torque, mode);
+}
 
-void Rigidbody::addRelativeTorque(const Vec3& torque, ForceMode mode) { applyTorqueNow(rotation() * torque, mode); }
+void Rigidbody::addRelativeTorque(const Vec3& torque, ForceMode mode) {
+    applyTorqueNow(rotation() * torque, mode);
+}
 
 void Rigidbody::wakeUp() {
     if (m_rec) {
@@ -257,6 +275,8 @@ void Rigidbody::wakeUp() {
     }
 }
 
-bool Rigidbody::isSleeping() const { return m_rec && m_rec->inWorld && !m_rec->body->isActive(); }
+bool Rigidbody::isSleeping() const {
+    return m_rec && m_rec->inWorld && !m_rec->body->isActive();
+}
 
 } // namespace engine

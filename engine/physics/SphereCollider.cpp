@@ -10,7 +10,9 @@
 
 namespace engine {
 
-ENGINE_REFLECT(SphereCollider) { r.property("radius", &SphereCollider::radius, &SphereCollider::setRadius); }
+ENGINE_REFLECT(SphereCollider) {
+    r.property("radius", &SphereCollider::radius, &SphereCollider::setRadius);
+}
 
 void SphereCollider::setRadius(float r) {
     if (!(r > 0.0f)) {

@@ -15,7 +15,7 @@ namespace engine {
 /// reachability is looked up on every call. Links open through `xdg-open` (or the opener given to
 /// the constructor), started directly, never through a shell.
 class DesktopDevice final : public DeviceServices {
-  public:
+public:
     /// `urlOpener` is the program openUrl() starts with the link as its only argument: a name looked
     /// up on PATH, or a path when it holds a '/'. Tests pass a stand-in so no browser opens.
     explicit DesktopDevice(std::string urlOpener = "xdg-open");
@@ -46,7 +46,7 @@ class DesktopDevice final : public DeviceServices {
     /// left out when missing ("Linux 6.1 Debian 12", "Linux 6.7 Arch", "Linux").
     static std::string describeSystem(std::string_view kernelRelease, std::string_view osRelease);
 
-  private:
+private:
     void reapFinishedOpeners();
     std::string findOpener() const;
 

@@ -27,7 +27,7 @@ enum class Reachability {
 /// The device services. Implementations: DesktopDevice (real) and FakeDevice (scriptable, for tests).
 /// Called from the main thread unless a method says otherwise.
 class DeviceServices {
-  public:
+public:
     virtual ~DeviceServices() = default;
     DeviceServices(const DeviceServices&) = delete;
     DeviceServices& operator=(const DeviceServices&) = delete;
@@ -76,7 +76,7 @@ class DeviceServices {
     /// system clock itself) so tests can set and advance it.
     virtual std::chrono::system_clock::time_point now() const = 0;
 
-  protected:
+protected:
     DeviceServices() = default;
 };
 

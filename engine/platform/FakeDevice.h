@@ -13,7 +13,7 @@ namespace engine {
 /// whose clock reads kStartTime and only moves when the test moves it. openUrl() applies the same
 /// link rules as a real device, but records accepted links instead of launching anything.
 class FakeDevice final : public DeviceServices {
-  public:
+public:
     /// Where the clock starts: Monday 15 January 2024, 12:00:00 UTC.
     static constexpr std::chrono::system_clock::time_point kStartTime =
         std::chrono::sys_days{std::chrono::year{2024} / std::chrono::January / 15} + std::chrono::hours{12};
@@ -59,7 +59,7 @@ class FakeDevice final : public DeviceServices {
     /// Every link openUrl() accepted, oldest first.
     const std::vector<std::string>& openedUrls() const;
 
-  private:
+private:
     int m_memoryMB = 3072;
     std::string m_operatingSystem = "Android OS 8.1.0 / API-27";
     RuntimePlatform m_platform = RuntimePlatform::Android;

@@ -30,7 +30,7 @@ namespace engine {
 /// Keys are SDL keycodes; names are SDL's key names ("Escape", "Up", "Space", "W"), matched without
 /// regard to case.
 class Input {
-  public:
+public:
     /// Touch id the mouse's primary button uses; the window code numbers screen touches from 1.
     static constexpr int kMouseTouchId = 0;
 
@@ -120,7 +120,7 @@ class Input {
     /// Back to the empty state of a new Input (tests, and the scripted driver between runs).
     void reset();
 
-  private:
+private:
     struct TouchRecord {
         Touch touch;
         /// Set when a touch that began this frame ends in the same frame: applied at endFrame() so

@@ -6,7 +6,7 @@ namespace engine {
 
 /// Clears the per-frame input flags of Input::current() at the end of every frame.
 class InputSystem final : public WorldSystem {
-  public:
+public:
     void endFrame(World&) override;
 };
 

@@ -272,7 +272,9 @@ void WebRequest::System::Worker::complete(Job& job, CURLcode code) {
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
         std::memcpy(job.rgba.data() + row * static_cast<size_t>(y),
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), row);
+                    static_cast<const uint8_t*>(rgba->pixels) +
+                        static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y),
+                    row);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -376,7 +378,8 @@ void WebRequest::System::beginFrame(World&) {
             picture->rgba = std::move(job->rgba);
             picture->markChanged();
         }
-        request->finish(std::move(job->error), job->responseCode, std::move(job->body), std::move(picture), true);
+        request->finish(std::move(job->error), job->responseCode, std::move(job->body), std::move(picture),
+                        true);
     }
 }
 
@@ -401,8 +404,8 @@ std::shared_ptr<WebRequest> WebRequest::getPicture(std::string url, Limits limit
     return send(std::move(url), Kind::Picture, limits);
 }
 
-void WebRequest::finish(std::string error, long responseCode, std::string text, std::shared_ptr<Picture> picture,
-                        bool notify) {
+void WebRequest::finish(std::string error, long responseCode, std::string text,
+                        std::shared_ptr<Picture> picture, bool notify) {
     m_done = true;
     m_error = std::move(error);
     m_responseCode = responseCode;

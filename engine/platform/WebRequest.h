@@ -34,9 +34,9 @@ public:
     };
     /// Bounds every request carries.
     struct Limits {
-        int timeoutMs = 10000;          ///< whole transfer, connection included
-        size_t maxBytes = 64 * 1024;    ///< body size; larger bodies fail
-        int maxPictureSide = 4096;      ///< pictures: widest or tallest accepted, pixels
+        int timeoutMs = 10000;       ///< whole transfer, connection included
+        size_t maxBytes = 64 * 1024; ///< body size; larger bodies fail
+        int maxPictureSide = 4096;   ///< pictures: widest or tallest accepted, pixels
     };
     /// Limits for a text (a link): 10 s, 64 KiB.
     static Limits textLimits() { return {}; }

@@ -52,7 +52,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     w->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.width, options.height, flags);
     if (!w->m_window) {
-        log().error("window: could not open a {}x{} window: {}", options.width, options.height, SDL_GetError());
+        log().error("window: could not open a {}x{} window: {}", options.width, options.height,
+                    SDL_GetError());
         return nullptr;
     }
     w->m_context = SDL_GL_CreateContext(w->m_window);
@@ -65,8 +66,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     w->m_fullscreen = options.fullscreen;
     w->setVsync(options.vsync);
     w->updateScreenSize();
-    log().info("window: {}x{} on '{}', GL {} ({})", options.width, options.height, SDL_GetCurrentVideoDriver(),
-               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+    log().info("window: {}x{} on '{}', GL {} ({})", options.width, options.height,
+               SDL_GetCurrentVideoDriver(), reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return w;
 }
@@ -119,7 +120,8 @@ Vec2 Window::toCanvas(float windowX, float windowY) const {
     int wh = 1;
     SDL_GetWindowSize(m_window, &ww, &wh);
     const Vec2 drawable(drawableSize());
-    const Vec2 screen(windowX * drawable.x / float(std::max(ww, 1)), windowY * drawable.y / float(std::max(wh, 1)));
+    const Vec2 screen(windowX * drawable.x / float(std::max(ww, 1)),
+                      windowY * drawable.y / float(std::max(wh, 1)));
     return screenMapping().toPointer ? screenMapping().toPointer(screen) : screen;
 }
 
@@ -298,12 +300,14 @@ bool Window::savePng(const std::string& path) const {
 }
 
 bool Window::savePng(const PixelImage& image, const std::string& path) {
-    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
         log().warn("screenshot: nothing to save to '{}'", path);
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                              image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         log().warn("screenshot: {}", SDL_GetError());
         return false;

@@ -19,11 +19,11 @@ namespace engine {
 /// How to open the window.
 struct WindowOptions {
     std::string title = "Tarmac"; ///< window caption
-    int width = 1280;       ///< window size in screen coordinates
+    int width = 1280;             ///< window size in screen coordinates
     int height = 720;
-    bool vsync = true;      ///< wait for the display on swap (off for benchmarks)
-    bool fullscreen = false;///< start in desktop fullscreen (F11 toggles)
-    bool resizable = true;  ///< the player may drag its size
+    bool vsync = true;       ///< wait for the display on swap (off for benchmarks)
+    bool fullscreen = false; ///< start in desktop fullscreen (F11 toggles)
+    bool resizable = true;   ///< the player may drag its size
 };
 
 /// An RGBA8 image read back from the window, rows top to bottom.

@@ -48,7 +48,8 @@ std::filesystem::path PrefsAside::copy(const std::filesystem::path& file, std::s
         std::string pattern = uniquePattern(file);
         fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0) {
-            error = "every numbered name is taken and cannot create a unique one: " + DurableFile::errnoText(errno);
+            error = "every numbered name is taken and cannot create a unique one: " +
+                    DurableFile::errnoText(errno);
             return {};
         }
         aside = pattern;
@@ -112,13 +113,15 @@ std::filesystem::path PrefsAside::move(const std::filesystem::path& file, std::s
     std::string pattern = uniquePattern(file);
     if (isFolder) {
         if (::mkdtemp(pattern.data()) == nullptr) {
-            error = "every numbered name is taken and cannot create a unique one: " + DurableFile::errnoText(errno);
+            error = "every numbered name is taken and cannot create a unique one: " +
+                    DurableFile::errnoText(errno);
             return {};
         }
     } else {
         const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd < 0) {
-            error = "every numbered name is taken and cannot create a unique one: " + DurableFile::errnoText(errno);
+            error = "every numbered name is taken and cannot create a unique one: " +
+                    DurableFile::errnoText(errno);
             return {};
         }
         ::close(fd);

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void PrefsSystem::endFrame(World&) { m_store.endFrame(); }
+void PrefsSystem::endFrame(World&) {
+    m_store.endFrame();
+}
 
 } // namespace engine

@@ -246,7 +246,8 @@ int PrefsWriter::openTemp(const std::filesystem::path& target, std::filesystem::
     std::string pattern = temp.string() + "-XXXXXX";
     fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot create a temporary file beside " + target.string() + ": " + DurableFile::errnoText(errno);
+        error =
+            "cannot create a temporary file beside " + target.string() + ": " + DurableFile::errnoText(errno);
         return -1;
     }
     ::fchmod(fd, 0644);

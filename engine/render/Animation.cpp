@@ -114,7 +114,8 @@ void Animation::advance(float dt) {
 
 void Animation::apply(const AnimationClip& clip, float t) {
     for (const AnimationTrack& track : clip.tracks) {
-        GameObject* target = track.childPath.empty() ? &gameObject() : gameObject().findChild(track.childPath);
+        GameObject* target =
+            track.childPath.empty() ? &gameObject() : gameObject().findChild(track.childPath);
         if (!target) {
             continue;
         }
@@ -123,12 +124,30 @@ void Animation::apply(const AnimationClip& clip, float t) {
         Vec3 p = tr.localPosition();
         Vec3 s = tr.localScale();
         switch (track.property) {
-        case AnimatedProperty::PositionX: p.x = v; tr.setLocalPosition(p); break;
-        case AnimatedProperty::PositionY: p.y = v; tr.setLocalPosition(p); break;
-        case AnimatedProperty::PositionZ: p.z = v; tr.setLocalPosition(p); break;
-        case AnimatedProperty::ScaleX: s.x = v; tr.setLocalScale(s); break;
-        case AnimatedProperty::ScaleY: s.y = v; tr.setLocalScale(s); break;
-        case AnimatedProperty::ScaleZ: s.z = v; tr.setLocalScale(s); break;
+        case AnimatedProperty::PositionX:
+            p.x = v;
+            tr.setLocalPosition(p);
+            break;
+        case AnimatedProperty::PositionY:
+            p.y = v;
+            tr.setLocalPosition(p);
+            break;
+        case AnimatedProperty::PositionZ:
+            p.z = v;
+            tr.setLocalPosition(p);
+            break;
+        case AnimatedProperty::ScaleX:
+            s.x = v;
+            tr.setLocalScale(s);
+            break;
+        case AnimatedProperty::ScaleY:
+            s.y = v;
+            tr.setLocalScale(s);
+            break;
+        case AnimatedProperty::ScaleZ:
+            s.z = v;
+            tr.setLocalScale(s);
+            break;
         case AnimatedProperty::RotationX:
         case AnimatedProperty::RotationY:
         case AnimatedProperty::RotationZ: {

@@ -15,7 +15,7 @@ enum class AnimatedProperty {
     RotationX, ///< local Euler angles, degrees
     RotationY,
     RotationZ,
-    ScaleX,    ///< local scale
+    ScaleX, ///< local scale
     ScaleY,
     ScaleZ,
     FieldOfView, ///< the Camera on the same object, degrees
@@ -34,8 +34,8 @@ struct AnimationClip {
     ENGINE_RECORD(AnimationClip)
     std::string name;                   ///< what play() and transitions call it
     std::vector<AnimationTrack> tracks; ///< played together
-    bool loop = false; ///< wrap around at the end instead of holding the last pose
-    float speed = 1.0f; ///< clip seconds per second of game time
+    bool loop = false;                  ///< wrap around at the end instead of holding the last pose
+    float speed = 1.0f;                 ///< clip seconds per second of game time
 
     /// Seconds to the last key of any track.
     float length() const;

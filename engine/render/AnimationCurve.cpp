@@ -24,8 +24,8 @@ float AnimationCurve::evaluate(float t) const {
     if (t >= keys.back().time) {
         return keys.back().value;
     }
-    const auto next = std::upper_bound(keys.begin(), keys.end(), t,
-                                       [](float x, const Keyframe& k) { return x < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
     const size_t i1 = static_cast<size_t>(next - keys.begin());
     const size_t i0 = i1 - 1;
     const Keyframe& a = keys[i0];
@@ -50,7 +50,8 @@ float AnimationCurve::evaluate(float t) const {
     const float m1 = slope(i1) * span;
     const float u2 = u * u;
     const float u3 = u2 * u;
-    return (2 * u3 - 3 * u2 + 1) * a.value + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * b.value + (u3 - u2) * m1;
+    return (2 * u3 - 3 * u2 + 1) * a.value + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * b.value +
+           (u3 - u2) * m1;
 }
 
 float AnimationCurve::duration() const {

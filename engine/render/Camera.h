@@ -21,7 +21,7 @@ public:
     float nearClipPlane = 0.3f;   ///< metres
     float farClipPlane = 1000.0f; ///< metres: the far view limit; nothing farther is drawn
     float depth = 0.0f;           ///< among enabled cameras on shown objects, the highest draws
-    CameraClear clearFlags = CameraClear::Skybox;     ///< what is behind everything
+    CameraClear clearFlags = CameraClear::Skybox;    ///< what is behind everything
     Vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f}; ///< used by SolidColor and a Skybox without a sky
 
     /// The camera the renderer draws through: the enabled one on a shown object with the highest

@@ -32,8 +32,10 @@ void extrude(Mesh& mesh, const std::vector<Vec2>& profile, float halfWidth, bool
     }
     if (withSides) {
         for (size_t i = 1; i + 1 < profile.size(); ++i) {
-            mesh.addTriangle(at(profile[0], halfWidth), at(profile[i], halfWidth), at(profile[i + 1], halfWidth), kRight);
-            mesh.addTriangle(at(profile[0], -halfWidth), at(profile[i], -halfWidth), at(profile[i + 1], -halfWidth), -kRight);
+            mesh.addTriangle(at(profile[0], halfWidth), at(profile[i], halfWidth),
+                             at(profile[i + 1], halfWidth), kRight);
+            mesh.addTriangle(at(profile[0], -halfWidth), at(profile[i], -halfWidth),
+                             at(profile[i + 1], -halfWidth), -kRight);
         }
     }
 }
@@ -44,11 +46,12 @@ std::shared_ptr<Mesh> buildBody() {
 
     // Slot 0, paint: the lower body and the roof panel.
     const std::vector<Vec2> lower{{-2.1f, 0.32f}, {-2.05f, 0.88f}, {-1.65f, 0.99f}, {1.15f, 0.96f},
-                                  {2.05f, 0.76f}, {2.1f, 0.38f}, {1.95f, 0.26f}, {-1.95f, 0.26f}};
+                                  {2.05f, 0.76f}, {2.1f, 0.38f},   {1.95f, 0.26f},  {-1.95f, 0.26f}};
     extrude(*mesh, lower, 0.9f);
     // The roof sits a little above and outside the glasshouse below, so the two never fight.
     const float roofW = 0.74f;
-    mesh->append(*Mesh::box({2.0f * roofW + 0.06f, 0.05f, 1.45f}), glm::translate(Mat4(1.0f), {0.0f, 1.5f, -0.37f}));
+    mesh->append(*Mesh::box({2.0f * roofW + 0.06f, 0.05f, 1.45f}),
+                 glm::translate(Mat4(1.0f), {0.0f, 1.5f, -0.37f}));
     mesh->closeSubMesh();
 
     // Slot 1, trim: the glasshouse (windscreen, rear window, side windows) and the bumpers.

@@ -20,8 +20,9 @@ struct CarModel {
     /// Body material slots, in sub-mesh order.
     enum Slot { Paint = 0, Trim = 1, HeadLights = 2, TailLights = 3, SlotCount = 4 };
 
-    std::shared_ptr<Mesh> body;   ///< sub-meshes: paint (lower body, roof), trim (glass, bumpers), head lights, tail lights
-    std::shared_ptr<Mesh> wheel;  ///< axis along X, centred on the origin; sub-meshes: tyre, rim
+    std::shared_ptr<Mesh>
+        body; ///< sub-meshes: paint (lower body, roof), trim (glass, bumpers), head lights, tail lights
+    std::shared_ptr<Mesh> wheel; ///< axis along X, centred on the origin; sub-meshes: tyre, rim
     /// Wheel centres: front left, front right, rear left, rear right.
     std::array<Vec3, 4> wheelPositions{};
     float wheelRadius = 0.34f; ///< metres

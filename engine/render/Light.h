@@ -22,9 +22,9 @@ public:
 
     LightType type = LightType::Directional; ///< sun or lamp
     Vec4 color{1.0f, 0.96f, 0.88f, 1.0f};    ///< RGB 0..1 (alpha ignored)
-    float intensity = 1.0f; ///< multiplies colour; 0 is dark
-    float range = 10.0f;    ///< Point: metres at which the light has faded out
-    bool shadows = true;    ///< Directional: throws shadows (when the quality level has them)
+    float intensity = 1.0f;                  ///< multiplies colour; 0 is dark
+    float range = 10.0f;                     ///< Point: metres at which the light has faded out
+    bool shadows = true; ///< Directional: throws shadows (when the quality level has them)
 };
 
 } // namespace engine

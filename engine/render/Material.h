@@ -37,12 +37,12 @@ public:
     Material(const Material&) = delete;
     Material& operator=(const Material&) = delete;
 
-    std::string name;              ///< for scripts and logs; several may share one
-    Shading shading = Shading::Lit; ///< how it is drawn
-    Vec4 color{1.0f};              ///< main colour (linear 0..1; alpha used by Transparent)
-    Vec4 emissionColor{0.0f};      ///< added after lighting (rgb), e.g. brake lights, nitrous flame
-    float smoothness = 0.3f;       ///< 0 matte .. 1 glossy: size and strength of the highlight
-    float gridSpacing = 0.0f;      ///< metres between world-space grid lines; 0 draws none (ground)
+    std::string name;                        ///< for scripts and logs; several may share one
+    Shading shading = Shading::Lit;          ///< how it is drawn
+    Vec4 color{1.0f};                        ///< main colour (linear 0..1; alpha used by Transparent)
+    Vec4 emissionColor{0.0f};                ///< added after lighting (rgb), e.g. brake lights, nitrous flame
+    float smoothness = 0.3f;                 ///< 0 matte .. 1 glossy: size and strength of the highlight
+    float gridSpacing = 0.0f;                ///< metres between world-space grid lines; 0 draws none (ground)
     Vec4 gridColor{0.0f, 0.0f, 0.0f, 0.25f}; ///< line colour; alpha = how strongly lines show
     Vec4 skyTopColor{0.25f, 0.45f, 0.80f, 1.0f};     ///< Sky: straight up
     Vec4 skyHorizonColor{0.75f, 0.85f, 0.95f, 1.0f}; ///< Sky: at the horizon

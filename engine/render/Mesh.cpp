@@ -114,7 +114,8 @@ void Mesh::addTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& 
     // Planar uvs from the two axes the face lies along: good enough for tiling ground and props.
     const Vec3 an = glm::abs(n);
     for (const Vec3& p : {a, b, c}) {
-        uvs.push_back(an.y >= an.x && an.y >= an.z ? Vec2(p.x, p.z) : (an.x >= an.z ? Vec2(p.z, p.y) : Vec2(p.x, p.y)));
+        uvs.push_back(an.y >= an.x && an.y >= an.z ? Vec2(p.x, p.z)
+                                                   : (an.x >= an.z ? Vec2(p.z, p.y) : Vec2(p.x, p.y)));
     }
     const bool outward = glm::dot(glm::cross(b - a, c - a), n) >= 0.0f;
     indices.insert(indices.end(), {base, outward ? base + 1 : base + 2, outward ? base + 2 : base + 1});
@@ -127,7 +128,8 @@ void Mesh::addQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, c
     for (const Vec3& p : {a, b, c, d}) {
         vertices.push_back(p);
         normals.push_back(n);
-        uvs.push_back(an.y >= an.x && an.y >= an.z ? Vec2(p.x, p.z) : (an.x >= an.z ? Vec2(p.z, p.y) : Vec2(p.x, p.y)));
+        uvs.push_back(an.y >= an.x && an.y >= an.z ? Vec2(p.x, p.z)
+                                                   : (an.x >= an.z ? Vec2(p.z, p.y) : Vec2(p.x, p.y)));
     }
     if (glm::dot(glm::cross(b - a, c - a), n) >= 0.0f) {
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});

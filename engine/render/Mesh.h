@@ -20,7 +20,7 @@ public:
         uint32_t indexCount = 0; ///< a multiple of 3
     };
 
-    std::string name; ///< for logs
+    std::string name;           ///< for logs
     std::vector<Vec3> vertices; ///< positions, object space, metres
     std::vector<Vec3> normals;  ///< one per vertex, unit length
     std::vector<Vec2> uvs;      ///< one per vertex (may be empty: zeros are used)
@@ -72,7 +72,8 @@ public:
     static std::shared_ptr<Mesh> wedge(const Vec3& size = Vec3(1.0f));
     /// Flat ground in the XZ plane at y = 0 facing +Y, `size` wide and deep, split into
     /// `divisions` x `divisions` cells (>= 1); uvs repeat once per `uvTile` metres.
-    static std::shared_ptr<Mesh> plane(const Vec2& size = Vec2(10.0f), int divisions = 1, float uvTile = 0.0f);
+    static std::shared_ptr<Mesh> plane(const Vec2& size = Vec2(10.0f), int divisions = 1,
+                                       float uvTile = 0.0f);
 
 private:
     static uint64_t nextId();

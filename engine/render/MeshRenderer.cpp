@@ -54,7 +54,8 @@ void MeshRenderer::setMaterialNames(std::string names) {
         if (!one.empty()) {
             auto m = Material::findByName(one);
             if (!m) {
-                log().warn("mesh renderer on '{}': no material called '{}'; materials unchanged", gameObject().path(), one);
+                log().warn("mesh renderer on '{}': no material called '{}'; materials unchanged",
+                           gameObject().path(), one);
                 return;
             }
             found.push_back(std::move(m));

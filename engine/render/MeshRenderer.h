@@ -32,7 +32,9 @@ public:
 
     /// The first material (the one the garage paints), or null.
     Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }
-    std::shared_ptr<Material> sharedMaterial() const { return materials.empty() ? nullptr : materials.front(); }
+    std::shared_ptr<Material> sharedMaterial() const {
+        return materials.empty() ? nullptr : materials.front();
+    }
     /// Replaces the first material (adds it when there is none).
     void setMaterial(std::shared_ptr<Material> m);
 

@@ -79,9 +79,11 @@ void ParticleSystem::spawn() {
     const float spread = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));
     const float polar = spread * std::sqrt(m_random.value());
     const float azimuth = m_random.range(0.0f, 6.2831853f);
-    const Vec3 local(std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth), std::cos(polar));
-    const Vec3 offset = Vec3(m_random.range(-1.0f, 1.0f), m_random.range(-1.0f, 1.0f), m_random.range(-1.0f, 1.0f)) *
-                        shapeRadius;
+    const Vec3 local(std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth),
+                     std::cos(polar));
+    const Vec3 offset =
+        Vec3(m_random.range(-1.0f, 1.0f), m_random.range(-1.0f, 1.0f), m_random.range(-1.0f, 1.0f)) *
+        shapeRadius;
     Particle p;
     if (simulationSpace == SimulationSpace::World) {
         const Quat rot = transform().rotation();

@@ -23,29 +23,29 @@ class ParticleSystem : public Component {
 public:
     /// One live particle, in the emitter's space (Local) or world space (World).
     struct Particle {
-        Vec3 position{0.0f}; ///< metres, in the system's simulation space
-        Vec3 velocity{0.0f}; ///< metres per second
+        Vec3 position{0.0f};   ///< metres, in the system's simulation space
+        Vec3 velocity{0.0f};   ///< metres per second
         float age = 0.0f;      ///< seconds since emitted
         float lifetime = 1.0f; ///< seconds it lives
         float size = 0.2f;     ///< metres across at birth
     };
 
-    float duration = 5.0f;        ///< seconds of one emission cycle
-    bool looping = true;          ///< start the next cycle at once when one ends
-    bool playOnAwake = true;      ///< begin playing when first enabled
-    float rateOverTime = 10.0f;   ///< particles per second while playing
-    float startLifetime = 1.0f;   ///< seconds
-    float startSpeed = 2.0f;      ///< metres per second along the emission cone
-    float startSize = 0.3f;       ///< metres
-    float endSizeFactor = 1.5f;   ///< size at the end of life relative to the start
-    Vec4 startColor{1.0f};        ///< colour at birth (alpha fades to endColor's)
+    float duration = 5.0f;                 ///< seconds of one emission cycle
+    bool looping = true;                   ///< start the next cycle at once when one ends
+    bool playOnAwake = true;               ///< begin playing when first enabled
+    float rateOverTime = 10.0f;            ///< particles per second while playing
+    float startLifetime = 1.0f;            ///< seconds
+    float startSpeed = 2.0f;               ///< metres per second along the emission cone
+    float startSize = 0.3f;                ///< metres
+    float endSizeFactor = 1.5f;            ///< size at the end of life relative to the start
+    Vec4 startColor{1.0f};                 ///< colour at birth (alpha fades to endColor's)
     Vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f}; ///< colour at the end of life
-    float gravityModifier = 0.0f; ///< 1 = falls with standard gravity
-    float coneAngle = 25.0f;      ///< degrees either side of the object's forward (+Z) axis
-    float shapeRadius = 0.1f;     ///< metres: particles start within this sphere
-    int maxParticles = 200;       ///< further particles are not emitted
-    bool additive = false;        ///< glow (flames, sparks) instead of alpha blending (smoke)
-    bool useUnscaledTime = false; ///< keep going in slow motion and while time is frozen
+    float gravityModifier = 0.0f;          ///< 1 = falls with standard gravity
+    float coneAngle = 25.0f;               ///< degrees either side of the object's forward (+Z) axis
+    float shapeRadius = 0.1f;              ///< metres: particles start within this sphere
+    int maxParticles = 200;                ///< further particles are not emitted
+    bool additive = false;                 ///< glow (flames, sparks) instead of alpha blending (smoke)
+    bool useUnscaledTime = false;          ///< keep going in slow motion and while time is frozen
     SimulationSpace simulationSpace = SimulationSpace::World; ///< where particles live once emitted
 
     /// Showing the object (or enabling the component) with playOnAwake clears and plays; hiding it

@@ -22,7 +22,7 @@ struct Vignette {
 /// Barrel (positive) or pincushion (negative) bend of the picture. intensity -100..100.
 struct LensDistortion {
     float intensity = 0.0f; ///< -100..100
-    float scale = 1.0f; ///< zoom applied after the bend, 0.01..5
+    float scale = 1.0f;     ///< zoom applied after the bend, 0.01..5
 };
 /// Blur away from the focus distance; held, not drawn.
 struct DepthOfField {

@@ -10,8 +10,10 @@ ENGINE_REFLECT(PostProcessVolume) {
     r.field("isGlobal", &PostProcessVolume::isGlobal);
     r.field("weight", &PostProcessVolume::weight);
     r.field("priority", &PostProcessVolume::priority);
-    r.property("chromaticAberration", &PostProcessVolume::chromaticAberration, &PostProcessVolume::setChromaticAberration);
-    r.property("ambientOcclusion", &PostProcessVolume::ambientOcclusion, &PostProcessVolume::setAmbientOcclusion);
+    r.property("chromaticAberration", &PostProcessVolume::chromaticAberration,
+               &PostProcessVolume::setChromaticAberration);
+    r.property("ambientOcclusion", &PostProcessVolume::ambientOcclusion,
+               &PostProcessVolume::setAmbientOcclusion);
     r.property("vignette", &PostProcessVolume::vignette, &PostProcessVolume::setVignette);
     r.property("lensDistortion", &PostProcessVolume::lensDistortion, &PostProcessVolume::setLensDistortion);
     r.property("focalLength", &PostProcessVolume::focalLength, &PostProcessVolume::setFocalLength);
@@ -36,12 +38,14 @@ PostProcessVolume* PostProcessVolume::active(const World& world) {
 namespace {
 
 template <class Effect, class Get>
-float read(const std::shared_ptr<PostProcessProfile>& p, std::optional<Effect> PostProcessProfile::*slot, Get get) {
+float read(const std::shared_ptr<PostProcessProfile>& p, std::optional<Effect> PostProcessProfile::*slot,
+           Get get) {
     return p && ((*p).*slot) ? get(*((*p).*slot)) : 0.0f;
 }
 
 template <class Effect, class Set>
-void write(const PostProcessVolume& v, std::optional<Effect> PostProcessProfile::*slot, const char* what, Set set) {
+void write(const PostProcessVolume& v, std::optional<Effect> PostProcessProfile::*slot, const char* what,
+           Set set) {
     if (!v.profile || !((*v.profile).*slot)) {
         log().warn("post-processing on '{}' has no {} effect; nothing changed", v.gameObject().path(), what);
         return;
@@ -52,16 +56,20 @@ void write(const PostProcessVolume& v, std::optional<Effect> PostProcessProfile:
 } // namespace
 
 float PostProcessVolume::chromaticAberration() const {
-    return read(profile, &PostProcessProfile::chromaticAberration, [](const ChromaticAberration& e) { return e.intensity; });
+    return read(profile, &PostProcessProfile::chromaticAberration,
+                [](const ChromaticAberration& e) { return e.intensity; });
 }
 void PostProcessVolume::setChromaticAberration(float v) {
-    write(*this, &PostProcessProfile::chromaticAberration, "chromatic aberration", [v](ChromaticAberration& e) { e.intensity = v; });
+    write(*this, &PostProcessProfile::chromaticAberration, "chromatic aberration",
+          [v](ChromaticAberration& e) { e.intensity = v; });
 }
 float PostProcessVolume::ambientOcclusion() const {
-    return read(profile, &PostProcessProfile::ambientOcclusion, [](const AmbientOcclusion& e) { return e.intensity; });
+    return read(profile, &PostProcessProfile::ambientOcclusion,
+                [](const AmbientOcclusion& e) { return e.intensity; });
 }
 void PostProcessVolume::setAmbientOcclusion(float v) {
-    write(*this, &PostProcessProfile::ambientOcclusion, "ambient occlusion", [v](AmbientOcclusion& e) { e.intensity = v; });
+    write(*this, &PostProcessProfile::ambientOcclusion, "ambient occlusion",
+          [v](AmbientOcclusion& e) { e.intensity = v; });
 }
 float PostProcessVolume::vignette() const {
     return read(profile, &PostProcessProfile::vignette, [](const Vignette& e) { return e.intensity; });
@@ -70,16 +78,20 @@ void PostProcessVolume::setVignette(float v) {
     write(*this, &PostProcessProfile::vignette, "vignette", [v](Vignette& e) { e.intensity = v; });
 }
 float PostProcessVolume::lensDistortion() const {
-    return read(profile, &PostProcessProfile::lensDistortion, [](const LensDistortion& e) { return e.intensity; });
+    return read(profile, &PostProcessProfile::lensDistortion,
+                [](const LensDistortion& e) { return e.intensity; });
 }
 void PostProcessVolume::setLensDistortion(float v) {
-    write(*this, &PostProcessProfile::lensDistortion, "lens distortion", [v](LensDistortion& e) { e.intensity = v; });
+    write(*this, &PostProcessProfile::lensDistortion, "lens distortion",
+          [v](LensDistortion& e) { e.intensity = v; });
 }
 float PostProcessVolume::focalLength() const {
-    return read(profile, &PostProcessProfile::depthOfField, [](const DepthOfField& e) { return e.focalLength; });
+    return read(profile, &PostProcessProfile::depthOfField,
+                [](const DepthOfField& e) { return e.focalLength; });
 }
 void PostProcessVolume::setFocalLength(float v) {
-    write(*this, &PostProcessProfile::depthOfField, "depth of field", [v](DepthOfField& e) { e.focalLength = v; });
+    write(*this, &PostProcessProfile::depthOfField, "depth of field",
+          [v](DepthOfField& e) { e.focalLength = v; });
 }
 
 } // namespace engine

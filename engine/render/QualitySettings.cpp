@@ -27,7 +27,9 @@ unsigned g_changes = 0;
 
 } // namespace
 
-int QualitySettings::levelCount() { return static_cast<int>(levels().size()); }
+int QualitySettings::levelCount() {
+    return static_cast<int>(levels().size());
+}
 
 std::vector<std::string> QualitySettings::names() {
     std::vector<std::string> out;
@@ -37,7 +39,9 @@ std::vector<std::string> QualitySettings::names() {
     return out;
 }
 
-int QualitySettings::qualityLevel() { return g_level; }
+int QualitySettings::qualityLevel() {
+    return g_level;
+}
 
 void QualitySettings::setQualityLevel(int index, bool applyExpensiveChanges) {
     (void)applyExpensiveChanges;
@@ -52,12 +56,16 @@ void QualitySettings::setQualityLevel(int index, bool applyExpensiveChanges) {
     }
 }
 
-const QualityLevel& QualitySettings::current() { return levels()[size_t(g_level)]; }
+const QualityLevel& QualitySettings::current() {
+    return levels()[size_t(g_level)];
+}
 
 const QualityLevel& QualitySettings::level(int index) {
     return levels()[size_t(std::clamp(index, 0, levelCount() - 1))];
 }
 
-unsigned QualitySettings::changeCount() { return g_changes; }
+unsigned QualitySettings::changeCount() {
+    return g_changes;
+}
 
 } // namespace engine

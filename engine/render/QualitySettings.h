@@ -8,13 +8,13 @@ namespace engine {
 /// What one quality level changes. The renderer reads the current level every frame, so a change
 /// shows on the next drawn frame.
 struct QualityLevel {
-    std::string name;              ///< shown in settings ("Very Low" .. "Ultra")
-    float renderScale = 1.0f;      ///< 3D view resolution relative to the window (interface stays sharp)
-    bool shadows = true;           ///< the sun throws shadows
-    int shadowResolution = 1024;   ///< shadow map size, texels per side
-    float effectDetail = 1.0f;     ///< 0..1: share of particles emitted and trail points kept
-    bool postProcessing = true;    ///< the full-screen effects pass (vignette, aberration, distortion)
-    int pointLights = 8;           ///< point lights used at most
+    std::string name;            ///< shown in settings ("Very Low" .. "Ultra")
+    float renderScale = 1.0f;    ///< 3D view resolution relative to the window (interface stays sharp)
+    bool shadows = true;         ///< the sun throws shadows
+    int shadowResolution = 1024; ///< shadow map size, texels per side
+    float effectDetail = 1.0f;   ///< 0..1: share of particles emitted and trail points kept
+    bool postProcessing = true;  ///< the full-screen effects pass (vignette, aberration, distortion)
+    int pointLights = 8;         ///< point lights used at most
 };
 
 /// The process's quality level. Starts at the highest level; a relaunch keeps the level (it is a

@@ -24,16 +24,36 @@ State& state() {
 
 } // namespace
 
-Vec4 RenderSettings::ambientLight() { return state().ambient; }
-void RenderSettings::setAmbientLight(const Vec4& c) { state().ambient = c; }
-std::shared_ptr<Material> RenderSettings::skybox() { return state().sky; }
-void RenderSettings::setSkybox(std::shared_ptr<Material> m) { state().sky = std::move(m); }
-bool RenderSettings::fog() { return state().fog; }
-void RenderSettings::setFog(bool on) { state().fog = on; }
-Vec4 RenderSettings::fogColor() { return state().fogColor; }
-void RenderSettings::setFogColor(const Vec4& c) { state().fogColor = c; }
-float RenderSettings::fogDensity() { return state().fogDensity; }
-void RenderSettings::setFogDensity(float d) { state().fogDensity = std::max(0.0f, d); }
+Vec4 RenderSettings::ambientLight() {
+    return state().ambient;
+}
+void RenderSettings::setAmbientLight(const Vec4& c) {
+    state().ambient = c;
+}
+std::shared_ptr<Material> RenderSettings::skybox() {
+    return state().sky;
+}
+void RenderSettings::setSkybox(std::shared_ptr<Material> m) {
+    state().sky = std::move(m);
+}
+bool RenderSettings::fog() {
+    return state().fog;
+}
+void RenderSettings::setFog(bool on) {
+    state().fog = on;
+}
+Vec4 RenderSettings::fogColor() {
+    return state().fogColor;
+}
+void RenderSettings::setFogColor(const Vec4& c) {
+    state().fogColor = c;
+}
+float RenderSettings::fogDensity() {
+    return state().fogDensity;
+}
+void RenderSettings::setFogDensity(float d) {
+    state().fogDensity = std::max(0.0f, d);
+}
 
 void RenderSettings::reset() {
     state() = State{};

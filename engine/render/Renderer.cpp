@@ -10,8 +10,8 @@
 namespace engine {
 
 Renderer::Renderer(Window& window)
-    : m_window(window), m_scene(std::make_unique<gl::SceneRenderer>()), m_ui(std::make_unique<gl::UiPainter>()),
-      m_stats(std::make_unique<gl::RenderStats>()) {
+    : m_window(window), m_scene(std::make_unique<gl::SceneRenderer>()),
+      m_ui(std::make_unique<gl::UiPainter>()), m_stats(std::make_unique<gl::RenderStats>()) {
     m_ok = m_scene->init() && m_ui->init();
     if (!m_ok) {
         log().error("render: the renderer could not start; only the screen is cleared");

@@ -16,17 +16,17 @@ public:
     /// One recorded point.
     struct Point {
         Vec3 position{0.0f}; ///< world position, metres
-        float born = 0.0f; ///< game time in seconds when recorded
+        float born = 0.0f;   ///< game time in seconds when recorded
     };
 
-    bool emitting = true;           ///< adds points while true
-    float time = 0.6f;              ///< seconds a point lives
-    float minVertexDistance = 0.2f; ///< metres the object moves before a new point is added
-    float startWidth = 0.25f;       ///< metres at the newest point
-    float endWidth = 0.0f;          ///< metres at the oldest point
+    bool emitting = true;                    ///< adds points while true
+    float time = 0.6f;                       ///< seconds a point lives
+    float minVertexDistance = 0.2f;          ///< metres the object moves before a new point is added
+    float startWidth = 0.25f;                ///< metres at the newest point
+    float endWidth = 0.0f;                   ///< metres at the oldest point
     Vec4 startColor{1.0f, 1.0f, 1.0f, 0.8f}; ///< at the newest point
     Vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};   ///< at the oldest point
-    bool additive = true;           ///< glowing streak instead of alpha blending
+    bool additive = true;                    ///< glowing streak instead of alpha blending
 
     /// Drops every point.
     void clear() { m_points.clear(); }

@@ -22,7 +22,9 @@ std::vector<TrafficLane*>& lanes() {
 
 } // namespace
 
-const std::vector<TrafficLane*>& TrafficLane::enabledLanes() { return lanes(); }
+const std::vector<TrafficLane*>& TrafficLane::enabledLanes() {
+    return lanes();
+}
 
 void TrafficLane::onEnable() {
     if (std::find(lanes().begin(), lanes().end(), this) == lanes().end()) {
@@ -30,9 +32,13 @@ void TrafficLane::onEnable() {
     }
 }
 
-void TrafficLane::onDisable() { std::erase(lanes(), this); }
+void TrafficLane::onDisable() {
+    std::erase(lanes(), this);
+}
 
-TrafficLane::~TrafficLane() { std::erase(lanes(), this); }
+TrafficLane::~TrafficLane() {
+    std::erase(lanes(), this);
+}
 
 std::vector<Vec3> TrafficLane::worldPoints() const {
     std::vector<Vec3> out;

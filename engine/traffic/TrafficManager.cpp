@@ -40,7 +40,9 @@ void TrafficManager::removeAll() {
     cars.clear();
 }
 
-void TrafficManager::onDisable() { removeAll(); }
+void TrafficManager::onDisable() {
+    removeAll();
+}
 
 void TrafficManager::fixedUpdate() {
     std::erase_if(cars, [](const Ref<GameObject>& c) { return !c || c->destroyPending(); });
@@ -70,7 +72,8 @@ void TrafficManager::fixedUpdate() {
         m_entries.push_back({c->transform().position(), flatForward(c->transform()), m_drivers[i].get()});
     }
     if (includePlayer) {
-        if (CarController* player = CarController::current(); player && player->gameObject().activeInHierarchy()) {
+        if (CarController* player = CarController::current();
+            player && player->gameObject().activeInHierarchy()) {
             m_entries.push_back({player->transform().position(), flatForward(player->transform()), nullptr});
         }
     }

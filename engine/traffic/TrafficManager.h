@@ -41,8 +41,8 @@ private:
     /// One car as this step sees it.
     struct Entry {
         Vec3 position;
-        Vec3 forward;      ///< on the ground, normalised
-        AiDriver* driver;  ///< null for the player's car
+        Vec3 forward;     ///< on the ground, normalised
+        AiDriver* driver; ///< null for the player's car
     };
     std::vector<Entry> m_entries;
     std::vector<Ref<AiDriver>> m_drivers; ///< the driver of cars[i], looked up once

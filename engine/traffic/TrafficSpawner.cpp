@@ -15,7 +15,9 @@
 namespace engine {
 namespace {
 
-float flatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float flatDistance(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 } // namespace
 
@@ -76,7 +78,8 @@ std::vector<TrafficLane*> TrafficSpawner::activeLanes() const {
 }
 
 Vec3 TrafficSpawner::centerPosition() const {
-    if (CarController* player = CarController::current(); player && player->gameObject().activeInHierarchy()) {
+    if (CarController* player = CarController::current();
+        player && player->gameObject().activeInHierarchy()) {
         return player->transform().position();
     }
     if (GameObject* c = center.get()) {
@@ -90,7 +93,9 @@ void TrafficSpawner::onEnable() {
     refresh();
 }
 
-void TrafficSpawner::onDisable() { removeAll(); }
+void TrafficSpawner::onDisable() {
+    removeAll();
+}
 
 void TrafficSpawner::removeAll() {
     for (const auto& c : m_cars) {
@@ -207,17 +212,19 @@ void TrafficSpawner::refresh() {
     }
 }
 
-GameObject* TrafficSpawner::spawnAt(TrafficLane& lane, const Vec3& point, const Vec3& direction, int nextPoint) {
+GameObject* TrafficSpawner::spawnAt(TrafficLane& lane, const Vec3& point, const Vec3& direction,
+                                    int nextPoint) {
     const Vec3 flatDir = glm::length(Vec3(direction.x, 0.0f, direction.z)) > 1e-4f
                              ? glm::normalize(Vec3(direction.x, 0.0f, direction.z))
                              : kForward;
     const Quat rotation = lookRotation(flatDir, kUp);
     const Vec3 position = point + kUp * (carMake.rideHeight() + 0.05f);
     GameObject* car = nullptr;
-    Prefab chosen = prefab.valid() ? prefab : (prefabName.empty() ? Prefab{} : PrefabRegistry::find(prefabName));
+    Prefab chosen =
+        prefab.valid() ? prefab : (prefabName.empty() ? Prefab{} : PrefabRegistry::find(prefabName));
     if (!prefabName.empty() && !chosen.valid() && !prefab.valid()) {
-        log().warn("traffic spawner '{}': no prefab called '{}'; using the plain traffic car", gameObject().path(),
-                   prefabName);
+        log().warn("traffic spawner '{}': no prefab called '{}'; using the plain traffic car",
+                   gameObject().path(), prefabName);
     }
     if (chosen.valid()) {
         car = world().instantiate(chosen, position, rotation);
@@ -232,7 +239,8 @@ GameObject* TrafficSpawner::spawnAt(TrafficLane& lane, const Vec3& point, const 
     ++m_spawned;
     car->setName(car->name() + " " + std::to_string(m_spawned));
     if (car->getComponent<CarController>() == nullptr) {
-        log().error("traffic spawner '{}': the traffic prefab has no CarController; removed", gameObject().path());
+        log().error("traffic spawner '{}': the traffic prefab has no CarController; removed",
+                    gameObject().path());
         world().destroy(car);
         return nullptr;
     }

@@ -17,7 +17,7 @@ namespace engine {
 /// Forcing the button pressed (setForcedPressed) changes isPressed() only and fires no event.
 class Button : public Control {
     ENGINE_COMPONENT(Button, Control)
-  public:
+public:
     /// State colours the renderer multiplies the object's Image by (RGBA 0..1).
     /// Colour while idle.
     Vec4 normalColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -46,11 +46,11 @@ class Button : public Control {
     /// The state colour: disabledColor when it cannot act, pressedColor when pressed, else normalColor.
     Vec4 currentColor() const;
 
-  protected:
+protected:
     void pointerPressed(Vec2 canvasPoint, bool first) override;
     void pointerReleased(Vec2 canvasPoint, bool last, PointerRelease how) override;
 
-  private:
+private:
     bool m_forcedPressed = false;
 };
 

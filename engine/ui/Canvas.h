@@ -17,7 +17,7 @@ namespace engine {
 /// of the canvas are cut off equally. visibleRect() tells which part of the canvas is on screen.
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas, Component)
-  public:
+public:
     /// Size of the reference canvas in canvas pixels.
     static constexpr Vec2 kReferenceSize{1280.0f, 720.0f};
 

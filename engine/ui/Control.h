@@ -19,7 +19,7 @@ enum class PointerRelease {
 /// or hidden) still stops pointers, so nothing beneath it reacts, but does nothing itself.
 class Control : public Widget {
     ENGINE_COMPONENT(Control, Widget)
-  public:
+public:
     /// False: the control ignores pointers (and click()) but still blocks them; a Button draws in its
     /// disabled colour. Game code writes it directly. Pointers holding it are released (Canceled) at
     /// the start of the next frame or pointer event.
@@ -30,7 +30,7 @@ class Control : public Widget {
     /// Number of pointers currently holding this control (as UiSystem last routed them).
     int pointersDown() const { return m_pointersDown; }
 
-  protected:
+protected:
     friend class UiSystem;
     /// A pointer went down on the control (which can act). `first`: no other pointer held it.
     virtual void pointerPressed(Vec2 canvasPoint, bool first) {
@@ -46,7 +46,7 @@ class Control : public Widget {
         (void)how;
     }
 
-  private:
+private:
     int m_pointersDown = 0;
 };
 

@@ -19,7 +19,7 @@ enum class FillMethod {
 /// icons, bars.
 class Image : public Widget {
     ENGINE_COMPONENT(Image, Widget)
-  public:
+public:
     /// Colour, RGBA 0..1: the whole colour with no picture, else a multiplier of the picture's pixels.
     /// The renderer also multiplies it by tint().
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
@@ -37,7 +37,7 @@ class Image : public Widget {
     /// Sets the fill fraction, clamped to 0..1; NaN is logged and taken as 0.
     void setFillAmount(float amount);
 
-  private:
+private:
     float m_fillAmount = 1.0f;
 };
 

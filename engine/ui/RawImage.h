@@ -10,7 +10,7 @@ namespace engine {
 /// Shows `texture` stretched over the rect, multiplied by `color` (and tint()). Null draws nothing.
 class RawImage : public Widget {
     ENGINE_COMPONENT(RawImage, Widget)
-  public:
+public:
     /// The pixels to show; shared, never owned alone. Null: nothing is drawn.
     std::shared_ptr<Picture> texture;
     /// Multiplier, RGBA 0..1.

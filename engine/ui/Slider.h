@@ -13,7 +13,7 @@ namespace engine {
 /// the normalized value; both are kept in step with the value.
 class Slider : public Control {
     ENGINE_COMPONENT(Slider, Control)
-  public:
+public:
     /// The range. minValue above maxValue is allowed: the value then falls from left to right.
     float minValue = 0.0f;
     float maxValue = 1.0f;
@@ -41,12 +41,12 @@ class Slider : public Control {
     /// Puts the fill and handle in step with the value.
     void onEnable() override;
 
-  protected:
+protected:
     void pointerPressed(Vec2 canvasPoint, bool first) override;
     void pointerDragged(Vec2 canvasPoint) override;
     void pointerReleased(Vec2 canvasPoint, bool last, PointerRelease how) override;
 
-  private:
+private:
     float constrain(float v) const;
     void apply(float v, bool notify);
     void applyPointer(Vec2 canvasPoint);

@@ -19,7 +19,7 @@ enum class TextAlign {
 /// frame.
 class Text : public Widget {
     ENGINE_COMPONENT(Text, Widget)
-  public:
+public:
     /// UTF-8 text.
     std::string text;
     /// Colour, RGBA 0..1, multiplied with tint().

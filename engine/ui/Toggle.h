@@ -9,7 +9,7 @@ namespace engine {
 /// Image on the same object plus a checkmark child object shown only while on.
 class Toggle : public Control {
     ENGINE_COMPONENT(Toggle, Control)
-  public:
+public:
     /// Called with the new state whenever it changes through setIsOn, a tap or click().
     ValueEvent<bool> onValueChanged;
     /// Optional object shown while on and hidden while off (kept in step on every change and when the
@@ -28,10 +28,10 @@ class Toggle : public Control {
     /// Puts the checkmark in step with the state.
     void onEnable() override;
 
-  protected:
+protected:
     void pointerReleased(Vec2 canvasPoint, bool last, PointerRelease how) override;
 
-  private:
+private:
     void showCheckmark();
 
     bool m_isOn = false;

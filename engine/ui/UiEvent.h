@@ -11,7 +11,7 @@ namespace engine {
 /// invoke() first runs on the next invoke(); one removed during invoke() does not run afterwards,
 /// even in the invoke that is under way. Main thread only.
 template <class... Args> class UiEvent {
-  public:
+public:
     using Listener = std::function<void(Args...)>;
 
     /// Adds a listener; returns its id for removeListener (ids start at 1 and are never reused).
@@ -63,7 +63,7 @@ template <class... Args> class UiEvent {
         return n;
     }
 
-  private:
+private:
     struct Entry {
         int id;
         std::shared_ptr<Listener> fn; ///< null once removed

@@ -21,7 +21,7 @@ class Widget;
 /// destroyed is forgotten; one that is hidden, disabled or made non-interactable is released
 /// (PointerRelease::Canceled) at the start of the next frame or pointer call, whichever comes first.
 class UiSystem final : public WorldSystem {
-  public:
+public:
     /// Routes pointers over `world`'s canvases; the world must outlive it (it owns it).
     explicit UiSystem(World& world) : m_world(world) {}
 
@@ -68,7 +68,7 @@ class UiSystem final : public WorldSystem {
     /// Enabled canvases on shown objects, in draw order.
     std::vector<Canvas*> canvases() const;
 
-  private:
+private:
     struct Pointer {
         int id = 0;
         Ref<Control> control;

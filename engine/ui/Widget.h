@@ -27,7 +27,7 @@ class Canvas;
 /// See UiSystem::drawList.
 class Widget : public Component {
     ENGINE_COMPONENT(Widget, Component)
-  public:
+public:
     /// Point of the parent rect that `position` is measured from, 0..1 on each axis.
     Vec2 anchor{0.5f, 0.5f};
     /// Offset of the pivot from the anchor point, canvas pixels, y down.

@@ -15,9 +15,13 @@ namespace {
 
 constexpr float kKmh = 3.6f;
 
-Vec3 flat(const Vec3& v) { return {v.x, 0.0f, v.z}; }
+Vec3 flat(const Vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
 
-float flatLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+float flatLength(const Vec3& v) {
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
 
 /// Degrees between two directions on the ground plane (0..180).
 float turnAngle(const Vec3& a, const Vec3& b) {
@@ -100,9 +104,13 @@ void AiDriver::setTargetObject(GameObject* object) {
     reachedTarget = false;
 }
 
-void AiDriver::stop() { mode = Mode::Idle; }
+void AiDriver::stop() {
+    mode = Mode::Idle;
+}
 
-void AiDriver::reportObstacle(float distance) { m_reported = std::min(m_reported, distance); }
+void AiDriver::reportObstacle(float distance) {
+    m_reported = std::min(m_reported, distance);
+}
 
 void AiDriver::startAtNearestWaypoint() {
     m_needStart = false;
@@ -203,7 +211,8 @@ bool AiDriver::aimPoint(const Vec3& position, float lookahead, Vec3& aim, float&
     const Vec3& b = waypoints[static_cast<size_t>(i)];
     const Vec3 ab = b - a;
     const float len2 = glm::dot(flat(ab), flat(ab));
-    const float t = len2 > 1e-8f ? std::clamp(glm::dot(flat(position - a), flat(ab)) / len2, 0.0f, 1.0f) : 1.0f;
+    const float t =
+        len2 > 1e-8f ? std::clamp(glm::dot(flat(position - a), flat(ab)) / len2, 0.0f, 1.0f) : 1.0f;
     Vec3 from = a + ab * t;
     float left = lookahead;
     int next = i;
@@ -238,7 +247,8 @@ bool AiDriver::aimPoint(const Vec3& position, float lookahead, Vec3& aim, float&
         const float angle = turnAngle(inDir, outDir);
         const float limit = cruiseSpeed + (cornerSpeed - cruiseSpeed) * std::clamp(angle / 90.0f, 0.0f, 1.0f);
         // Nearer corners bind harder: allow what braking can shed on the way.
-        const float allowed = std::sqrt(std::pow(limit / kKmh, 2.0f) + 2.0f * 3.0f * std::max(travelled - 4.0f, 0.0f)) * kKmh;
+        const float allowed =
+            std::sqrt(std::pow(limit / kKmh, 2.0f) + 2.0f * 3.0f * std::max(travelled - 4.0f, 0.0f)) * kKmh;
         speedLimit = std::min(speedLimit, allowed);
         travelled += flatLength(outDir);
         inDir = outDir;
@@ -252,7 +262,9 @@ float AiDriver::sense(const CarController& c) {
         return 1e9f;
     }
     // Rays are staggered over the steps so many cars do not all look on the same one.
-    if ((m_stepCounter + static_cast<int>(gameObject().id() % static_cast<uint64_t>(sensorInterval))) % sensorInterval != 0) {
+    if ((m_stepCounter + static_cast<int>(gameObject().id() % static_cast<uint64_t>(sensorInterval))) %
+            sensorInterval !=
+        0) {
         return m_sensed;
     }
     PhysicsWorld* physics = PhysicsWorld::of(world());

@@ -96,7 +96,7 @@ private:
     void recoverFlip(CarController& car);
 
     mutable Ref<CarController> m_car; ///< found once, looked up again if it goes
-    Vec3 m_lastTarget{0.0f}; ///< where the target object was last step, for its speed
+    Vec3 m_lastTarget{0.0f};          ///< where the target object was last step, for its speed
     bool m_hasLastTarget = false;
     float m_reported = 1e9f;
     float m_sensed = 1e9f;

@@ -32,7 +32,9 @@ constexpr float kGravity = 9.81f;
 /// Drive fades out over the last few per cent below the top speed.
 constexpr float kTopSpeedFade = 0.03f;
 
-bool isFront(int wheel) { return wheel < 2; }
+bool isFront(int wheel) {
+    return wheel < 2;
+}
 
 } // namespace
 
@@ -75,9 +77,13 @@ CarController::CarController() = default;
 
 CarController::~CarController() = default;
 
-CarController* CarController::current() { return currentCar().get(); }
+CarController* CarController::current() {
+    return currentCar().get();
+}
 
-void CarController::setCurrent(CarController* car) { currentCar() = car; }
+void CarController::setCurrent(CarController* car) {
+    currentCar() = car;
+}
 
 Rigidbody* CarController::rigidbody() const {
     Rigidbody* rb = m_body.get();
@@ -116,7 +122,9 @@ bool CarController::isGrounded() const {
     return false;
 }
 
-float CarController::wheelbase() const { return std::abs(wheelPositions[0].z - wheelPositions[2].z); }
+float CarController::wheelbase() const {
+    return std::abs(wheelPositions[0].z - wheelPositions[2].z);
+}
 
 float CarController::maxSteerAngleNow() const {
     const float t = std::clamp(speed() / 120.0f, 0.0f, 1.0f);
@@ -197,7 +205,8 @@ void CarController::releaseVehicle() {
 }
 
 void CarController::applyHandling() {
-    const int preset = handlingOverride >= 0 ? std::min(handlingOverride, 4) : VehicleSettings::handlingPreset();
+    const int preset =
+        handlingOverride >= 0 ? std::min(handlingOverride, 4) : VehicleSettings::handlingPreset();
     if (preset == m_appliedPreset) {
         return;
     }
@@ -232,7 +241,9 @@ void CarController::onDisable() {
     }
 }
 
-void CarController::onDestroy() { releaseVehicle(); }
+void CarController::onDestroy() {
+    releaseVehicle();
+}
 
 // ---- driving -------------------------------------------------------------------------------------------
 
@@ -286,8 +297,8 @@ void CarController::fixedUpdate() {
         const float fade = std::clamp((1.0f - ratio) / kTopSpeedFade, 0.0f, 1.0f);
         force = drive * limit * fade;
     } else if (drive < 0.0f) {
-        const float fade = std::clamp((maxReverseSpeed + forwardMs * kKmh) / (maxReverseSpeed * kTopSpeedFade * 10.0f),
-                                      0.0f, 1.0f);
+        const float fade = std::clamp(
+            (maxReverseSpeed + forwardMs * kKmh) / (maxReverseSpeed * kTopSpeedFade * 10.0f), 0.0f, 1.0f);
         force = drive * engineForce * 0.5f * fade;
     }
     const bool boosting = m_boosting && engineRunning;
@@ -308,7 +319,8 @@ void CarController::fixedUpdate() {
     if (m_handling.tractionControl > 0.0f && force > 0.0f) {
         float worstSkid = 1.0f;
         for (int k = 0; k < drivenCount; ++k) {
-            worstSkid = std::min(worstSkid, static_cast<float>(m_vehicle->getWheelInfo(driven[k]).m_skidInfo));
+            worstSkid =
+                std::min(worstSkid, static_cast<float>(m_vehicle->getWheelInfo(driven[k]).m_skidInfo));
         }
         if (worstSkid < 0.95f) {
             force *= 1.0f - m_handling.tractionControl * (1.0f - worstSkid);
@@ -338,8 +350,9 @@ void CarController::fixedUpdate() {
     // Grip: the handbrake loosens the rear so the tail steps out.
     for (int i = 0; i < 4; ++i) {
         btWheelInfo& w = m_vehicle->getWheelInfo(i);
-        w.m_frictionSlip = isFront(i) ? m_handling.frontGrip
-                                      : m_handling.rearGrip * (1.0f + (m_handling.handbrakeGrip - 1.0f) * handbrake);
+        w.m_frictionSlip = isFront(i)
+                               ? m_handling.frontGrip
+                               : m_handling.rearGrip * (1.0f + (m_handling.handbrakeGrip - 1.0f) * handbrake);
     }
 
     // Steering turns the front wheels towards the wanted angle at the preset's speed.

@@ -14,7 +14,9 @@
 namespace engine {
 namespace {
 
-float key(const Input& in, SDL_Keycode a, SDL_Keycode b) { return in.getKey(a) || in.getKey(b) ? 1.0f : 0.0f; }
+float key(const Input& in, SDL_Keycode a, SDL_Keycode b) {
+    return in.getKey(a) || in.getKey(b) ? 1.0f : 0.0f;
+}
 
 float deadZone(float v, float zone) {
     const float a = std::abs(v);
@@ -74,7 +76,8 @@ void CarInput::fixedUpdate() {
     if (useGameController) {
         throttle = std::max(throttle, in.controllerAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         brake = std::max(brake, in.controllerAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
-        if (in.controllerButton(SDL_CONTROLLER_BUTTON_X) || in.controllerButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)) {
+        if (in.controllerButton(SDL_CONTROLLER_BUTTON_X) ||
+            in.controllerButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)) {
             handbrake = 1.0f;
         }
         if (steer == 0.0f) {
@@ -92,7 +95,8 @@ void CarInput::fixedUpdate() {
                 break;
             case VehicleSettings::kTilt:
                 // Landscape phone: tilting it like a wheel moves gravity along the device's x axis.
-                steer = std::clamp(deadZone(in.acceleration().x, tiltDeadZone) * tiltSensitivity, -1.0f, 1.0f);
+                steer =
+                    std::clamp(deadZone(in.acceleration().x, tiltDeadZone) * tiltSensitivity, -1.0f, 1.0f);
                 break;
             case VehicleSettings::kSteeringWheel:
                 if (screen->steeringWheel && screen->steeringWheel->isActiveAndEnabled()) {

@@ -53,7 +53,9 @@ void ChaseCamera::snap() {
     }
 }
 
-void ChaseCamera::start() { snap(); }
+void ChaseCamera::start() {
+    snap();
+}
 
 void ChaseCamera::lateUpdate() {
     Vec3 p;

@@ -20,7 +20,9 @@ Ref<MobileControls>& currentControls() {
     return controls;
 }
 
-float pressed(const Ref<Button>& b) { return b && b->isPressed() ? 1.0f : 0.0f; }
+float pressed(const Ref<Button>& b) {
+    return b && b->isPressed() ? 1.0f : 0.0f;
+}
 
 void show(const Ref<Button>& b, bool on) {
     if (b) {
@@ -39,12 +41,22 @@ ENGINE_REFLECT(MobileControls) {
     r.field("steeringWheel", &MobileControls::steeringWheel);
 }
 
-float MobileControls::throttle() const { return pressed(throttleButton); }
-float MobileControls::brake() const { return pressed(brakeButton); }
-float MobileControls::handbrake() const { return pressed(handbrakeButton); }
-float MobileControls::buttonSteer() const { return pressed(rightButton) - pressed(leftButton); }
+float MobileControls::throttle() const {
+    return pressed(throttleButton);
+}
+float MobileControls::brake() const {
+    return pressed(brakeButton);
+}
+float MobileControls::handbrake() const {
+    return pressed(handbrakeButton);
+}
+float MobileControls::buttonSteer() const {
+    return pressed(rightButton) - pressed(leftButton);
+}
 
-MobileControls* MobileControls::current() { return currentControls().get(); }
+MobileControls* MobileControls::current() {
+    return currentControls().get();
+}
 
 void MobileControls::onEnable() {
     currentControls() = this;
@@ -57,7 +69,9 @@ void MobileControls::onDisable() {
     }
 }
 
-void MobileControls::update() { showForMode(VehicleSettings::mobileControlMode()); }
+void MobileControls::update() {
+    showForMode(VehicleSettings::mobileControlMode());
+}
 
 void MobileControls::showForMode(int mode) {
     if (mode == m_shownMode) {

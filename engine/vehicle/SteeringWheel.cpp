@@ -69,6 +69,8 @@ void SteeringWheel::onDisable() {
     showAngle();
 }
 
-void SteeringWheel::showAngle() { transform().setLocalEulerAngles({0.0f, 0.0f, -m_angle}); }
+void SteeringWheel::showAngle() {
+    transform().setLocalEulerAngles({0.0f, 0.0f, -m_angle});
+}
 
 } // namespace engine

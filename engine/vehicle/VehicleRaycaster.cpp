@@ -1,7 +1,7 @@
 #include "engine/vehicle/VehicleRaycaster.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
 
 namespace engine {
 namespace {
@@ -23,7 +23,8 @@ struct WheelRay final : btCollisionWorld::ClosestRayResultCallback {
 
 } // namespace
 
-void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+void* VehicleRaycaster::castRay(const btVector3& from, const btVector3& to,
+                                btVehicleRaycasterResult& result) {
     WheelRay ray(from, to, m_chassis);
     m_world.rayTest(from, to, ray);
     if (!ray.hasHit() || ray.m_collisionObject == nullptr) {

@@ -12,7 +12,8 @@ namespace engine {
 class VehicleRaycaster final : public btVehicleRaycaster {
 public:
     /// `world` and `chassis` must outlive the raycaster.
-    VehicleRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis) : m_world(world), m_chassis(chassis) {}
+    VehicleRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)
+        : m_world(world), m_chassis(chassis) {}
 
     /// Bullet's wheel ray: the nearest solid hit between the points, or null.
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;

@@ -25,7 +25,9 @@ State& state() {
 
 } // namespace
 
-int VehicleSettings::mobileControlMode() { return state().mobileControlMode; }
+int VehicleSettings::mobileControlMode() {
+    return state().mobileControlMode;
+}
 
 void VehicleSettings::setMobileControlMode(int mode) {
     if (mode < kTouchButtons || mode > kSteeringWheel) {
@@ -36,7 +38,9 @@ void VehicleSettings::setMobileControlMode(int mode) {
     state().mobileControlMode = mode;
 }
 
-int VehicleSettings::handlingPreset() { return state().handlingPreset; }
+int VehicleSettings::handlingPreset() {
+    return state().handlingPreset;
+}
 
 void VehicleSettings::setHandlingPreset(int preset) {
     const int clamped = std::clamp(preset, kSimulation, kFun);

@@ -121,7 +121,8 @@ bool AdCalls::checkValidSDK() {
 void AdCalls::start() {
     tessenad = false;
     if (instance && instance.get() != this) {
-        engine::log().info("AdCalls: a manager is already live; this copy on '{}' removes itself", gameObject().path());
+        engine::log().info("AdCalls: a manager is already live; this copy on '{}' removes itself",
+                           gameObject().path());
         world().destroy(&gameObject());
         return;
     }
@@ -169,12 +170,13 @@ void AdCalls::startNetworks() {
             return;
         }
         if (!isSmallDevice()) {
-            engine::AdNetworks::b().initialize(
-                TessenIdAndroid, TestAds,
-                {[] { engine::log().info("AdCalls: network B initialised"); },
-                 [](engine::NetworkBInitError e, const std::string& message) {
-                     engine::log().warn("AdCalls: network B did not initialise: {} - {}", engine::errorName(e), message);
-                 }});
+            engine::AdNetworks::b().initialize(TessenIdAndroid, TestAds,
+                                               {[] { engine::log().info("AdCalls: network B initialised"); },
+                                                [](engine::NetworkBInitError e, const std::string& message) {
+                                                    engine::log().warn(
+                                                        "AdCalls: network B did not initialise: {} - {}",
+                                                        engine::errorName(e), message);
+                                                }});
         }
         engine::AdNetworks::a().initialize([self = engine::Ref<AdCalls>(this)] {
             if (self) {
@@ -249,7 +251,8 @@ void AdCalls::RequestBanner1() {
     if (bannerView1) {
         bannerView1->destroy();
     }
-    const auto size = _bannerType == AdSizes::SmartBanner ? engine::BannerSize::FullWidth : engine::BannerSize::Standard;
+    const auto size =
+        _bannerType == AdSizes::SmartBanner ? engine::BannerSize::FullWidth : engine::BannerSize::Standard;
     bannerView1 = engine::AdNetworks::a().createBanner(Korva_Banner_Android1, size, _bannerPosition1);
     bannerView1->load(engine::AdRequest{});
 }
@@ -261,7 +264,8 @@ void AdCalls::RequestBanner2() {
     if (bannerView2) {
         bannerView2->destroy();
     }
-    const auto size = _bannerType == AdSizes::SmartBanner ? engine::BannerSize::FullWidth : engine::BannerSize::Standard;
+    const auto size =
+        _bannerType == AdSizes::SmartBanner ? engine::BannerSize::FullWidth : engine::BannerSize::Standard;
     bannerView2 = engine::AdNetworks::a().createBanner(Korva_Banner_Android2, size, _bannerPosition2);
     bannerView2->load(engine::AdRequest{});
 }
@@ -361,7 +365,8 @@ void AdCalls::TessenInterstitial() {
                 Tessen_Interstitial_Android,
                 {[](const std::string& p) { engine::log().info("AdCalls: network B '{}' loaded", p); },
                  [](const std::string& p, engine::NetworkBLoadError e, const std::string& message) {
-                     engine::log().info("AdCalls: network B '{}' did not load: {} - {}", p, engine::errorName(e), message);
+                     engine::log().info("AdCalls: network B '{}' did not load: {} - {}", p,
+                                        engine::errorName(e), message);
                  }});
         }
     });
@@ -378,8 +383,8 @@ void AdCalls::TessenInterstitial1() {
                     Tessen_Interstitial_Android,
                     {[](const std::string& p) { engine::log().info("AdCalls: network B '{}' loaded", p); },
                      [](const std::string& p, engine::NetworkBLoadError e, const std::string& message) {
-                         engine::log().info("AdCalls: network B '{}' did not load: {} - {}", p, engine::errorName(e),
-                                            message);
+                         engine::log().info("AdCalls: network B '{}' did not load: {} - {}", p,
+                                            engine::errorName(e), message);
                      }});
             }
             return;
@@ -483,10 +488,18 @@ void AdCalls::requestNativeAd() {
 
 // ---- the dump's view of the network objects ----
 
-std::string AdCalls::interstitialState() const { return stateOf(interstitial); }
-std::string AdCalls::bannerView1State() const { return stateOf(bannerView1); }
-std::string AdCalls::bannerView2State() const { return stateOf(bannerView2); }
-std::string AdCalls::rewardedAdState() const { return stateOf(rewardedAd); }
+std::string AdCalls::interstitialState() const {
+    return stateOf(interstitial);
+}
+std::string AdCalls::bannerView1State() const {
+    return stateOf(bannerView1);
+}
+std::string AdCalls::bannerView2State() const {
+    return stateOf(bannerView2);
+}
+std::string AdCalls::rewardedAdState() const {
+    return stateOf(rewardedAd);
+}
 
 void AdCalls::readOnlyFlag(bool) {
     engine::log().warn("AdCalls.waitingForConsent follows the stored consent and cannot be set");

@@ -22,12 +22,12 @@ void AdsInitializer::awake() {
 void AdsInitializer::InitializeAds() {
     const bool iOS = engine::DeviceServices::current().platform() == engine::RuntimePlatform::IPhonePlayer;
     _gameId = iOS ? _iOSGameId : _androidGameId;
-    engine::AdNetworks::b().initialize(
-        _gameId, _testMode,
-        {[] { engine::log().info("Ad network B initialization complete."); },
-         [](engine::NetworkBInitError e, const std::string& message) {
-             engine::log().warn("Ad network B initialization failed: {} - {}", engine::errorName(e), message);
-         }});
+    engine::AdNetworks::b().initialize(_gameId, _testMode,
+                                       {[] { engine::log().info("Ad network B initialization complete."); },
+                                        [](engine::NetworkBInitError e, const std::string& message) {
+                                            engine::log().warn("Ad network B initialization failed: {} - {}",
+                                                               engine::errorName(e), message);
+                                        }});
 }
 
 } // namespace game

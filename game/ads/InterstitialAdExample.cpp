@@ -90,7 +90,8 @@ void InterstitialAdExample::ShowAd() {
     engine::log().info("Showing Ad: {}", _adUnitId);
     loaded = false; // a show uses the load up
     engine::NetworkBShowListener listener;
-    listener.onShowFailure = [](const std::string& placement, engine::NetworkBShowError e, const std::string& message) {
+    listener.onShowFailure = [](const std::string& placement, engine::NetworkBShowError e,
+                                const std::string& message) {
         engine::log().warn("Error showing Ad Unit {}: {} - {}", placement, engine::errorName(e), message);
     };
     listener.onShowComplete = [](const std::string& placement, engine::NetworkBCompletion state) {

@@ -72,9 +72,16 @@ const std::vector<Entry>& table() {
                          return s && (s->testdrive1(), true);
                      }});
         constexpr std::array<std::pair<std::string_view, int>, 10> kFirstCash = {{
-            {"CASH 1000", 1000}, {"CASH 2000", 2000}, {"CASH 3000", 3000}, {"CASH 4000", 4000},
-            {"CASH 5000", 5000}, {"CASH 6000", 6000}, {"CASH 2500", 2500}, {"CASH 15000", 15000},
-            {"CASH 25000", 25000}, {"CASH 35000", 35000},
+            {"CASH 1000", 1000},
+            {"CASH 2000", 2000},
+            {"CASH 3000", 3000},
+            {"CASH 4000", 4000},
+            {"CASH 5000", 5000},
+            {"CASH 6000", 6000},
+            {"CASH 2500", 2500},
+            {"CASH 15000", 15000},
+            {"CASH 25000", 25000},
+            {"CASH 35000", 35000},
         }};
         for (const auto& [text, amount] : kFirstCash) {
             t.push_back({text, [amount = amount](const std::string&) { return payCoins(amount); }});
@@ -84,8 +91,12 @@ const std::vector<Entry>& table() {
                          return true;
                      }});
         constexpr std::array<std::pair<std::string_view, int>, 6> kMoreCash = {{
-            {"CASH 10000", 10000}, {"CASH 20000", 20000}, {"CASH 30000", 30000},
-            {"CASH 40000", 40000}, {"CASH 100000", 100000}, {"CASH 50000", 50000},
+            {"CASH 10000", 10000},
+            {"CASH 20000", 20000},
+            {"CASH 30000", 30000},
+            {"CASH 40000", 40000},
+            {"CASH 100000", 100000},
+            {"CASH 50000", 50000},
         }};
         for (const auto& [text, amount] : kMoreCash) {
             t.push_back({text, [amount = amount](const std::string&) { return payCoins(amount); }});

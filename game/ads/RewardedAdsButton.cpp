@@ -36,10 +36,12 @@ void RewardedAdsButton::awake() {
 void RewardedAdsButton::LoadAd() {
     engine::log().info("Loading Ad: {}", _adUnitId);
     engine::AdNetworks::b().load(
-        _adUnitId, {[](const std::string& placement) { engine::log().info("Ad Loaded: {}", placement); },
-                    [](const std::string& placement, engine::NetworkBLoadError e, const std::string& message) {
-                        engine::log().warn("Error loading Ad Unit {}: {} - {}", placement, engine::errorName(e), message);
-                    }});
+        _adUnitId,
+        {[](const std::string& placement) { engine::log().info("Ad Loaded: {}", placement); },
+         [](const std::string& placement, engine::NetworkBLoadError e, const std::string& message) {
+             engine::log().warn("Error loading Ad Unit {}: {} - {}", placement, engine::errorName(e),
+                                message);
+         }});
 }
 
 void RewardedAdsButton::ShowAd() {
@@ -63,7 +65,8 @@ void RewardedAdsButton::ShowAd() {
             self->LoadAd();
         }
     };
-    listener.onShowFailure = [](const std::string& shown, engine::NetworkBShowError e, const std::string& message) {
+    listener.onShowFailure = [](const std::string& shown, engine::NetworkBShowError e,
+                                const std::string& message) {
         engine::log().warn("Error showing Ad Unit {}: {} - {}", shown, engine::errorName(e), message);
     };
     engine::AdNetworks::b().show(placement, std::move(listener));

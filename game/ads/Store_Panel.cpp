@@ -54,7 +54,8 @@ void Store_Panel::onEnable() {
 }
 
 void Store_Panel::addCoins() {
-    engine::Preferences::setString(keys::datetimeold1, engine::encodeDateTime(engine::DeviceServices::current().now()));
+    engine::Preferences::setString(keys::datetimeold1,
+                                   engine::encodeDateTime(engine::DeviceServices::current().now()));
     if (AdCalls* manager = AdCalls::instance.get()) {
         manager->RewardVideo("CASH 2000");
     } else {

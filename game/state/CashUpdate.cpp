@@ -14,7 +14,9 @@ ENGINE_REFLECT(CashUpdate) {
     r.op("refresh", &CashUpdate::refresh);
 }
 
-void CashUpdate::awake() { m_save = &VT_SaveData::Instance(); }
+void CashUpdate::awake() {
+    m_save = &VT_SaveData::Instance();
+}
 
 void CashUpdate::onEnable() {
     if (cash) {
@@ -35,9 +37,13 @@ void CashUpdate::onDisable() {
     m_subscription = 0;
 }
 
-void CashUpdate::start() { refresh(); }
+void CashUpdate::start() {
+    refresh();
+}
 
-void CashUpdate::update() { refresh(); }
+void CashUpdate::update() {
+    refresh();
+}
 
 void CashUpdate::refresh() {
     if (m_save == nullptr) {

@@ -7,7 +7,9 @@
 
 namespace game {
 
-ENGINE_REFLECT(Coin_Amount) { r.field("CashAmount", &Coin_Amount::CashAmount); }
+ENGINE_REFLECT(Coin_Amount) {
+    r.field("CashAmount", &Coin_Amount::CashAmount);
+}
 
 void Coin_Amount::update() {
     if (CashAmount) {

@@ -7,7 +7,9 @@
 
 namespace game {
 
-ENGINE_REFLECT(CoinsAmount) { r.field("CashAmount", &CoinsAmount::CashAmount); }
+ENGINE_REFLECT(CoinsAmount) {
+    r.field("CashAmount", &CoinsAmount::CashAmount);
+}
 
 void CoinsAmount::start() {
     engine::Preferences::setInt(keys::GoldAmount, engine::Preferences::getInt(keys::GoldAmount, 0));

@@ -15,7 +15,9 @@ Notification<int>& GamePlayDataManager::onPurchaseCar() {
     return n;
 }
 
-int GamePlayDataManager::cash() { return 0; }
+int GamePlayDataManager::cash() {
+    return 0;
+}
 
 void GamePlayDataManager::updateCash() {
     if (!onPurchaseCar().empty()) {

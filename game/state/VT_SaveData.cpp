@@ -46,33 +46,51 @@ Notification<>& VT_SaveData::allGemsUpdate() {
     return n;
 }
 
-int VT_SaveData::Coins() const { return Preferences::getInt(keys::coins, 0); }
+int VT_SaveData::Coins() const {
+    return Preferences::getInt(keys::coins, 0);
+}
 
 void VT_SaveData::setCoins(int value) {
     Preferences::setInt(keys::coins, value);
     allCashUpdate().raise();
 }
 
-int VT_SaveData::Gems() const { return Preferences::getInt(keys::gems, 0); }
+int VT_SaveData::Gems() const {
+    return Preferences::getInt(keys::gems, 0);
+}
 
 void VT_SaveData::setGems(int value) {
     Preferences::setInt(keys::gems, value);
     allGemsUpdate().raise();
 }
 
-int VT_SaveData::Level() const { return Preferences::getInt(keys::Level, 1); }
+int VT_SaveData::Level() const {
+    return Preferences::getInt(keys::Level, 1);
+}
 
-void VT_SaveData::setLevel(int value) { Preferences::setInt(keys::Level, value); }
+void VT_SaveData::setLevel(int value) {
+    Preferences::setInt(keys::Level, value);
+}
 
-int VT_SaveData::ModeID() const { return Preferences::getInt(keys::playMode, 1); }
+int VT_SaveData::ModeID() const {
+    return Preferences::getInt(keys::playMode, 1);
+}
 
-void VT_SaveData::setModeID(int value) { Preferences::setInt(keys::playMode, value); }
+void VT_SaveData::setModeID(int value) {
+    Preferences::setInt(keys::playMode, value);
+}
 
-int VT_SaveData::finalPlayer() const { return Preferences::getInt(keys::selectedPlayer, 0); }
+int VT_SaveData::finalPlayer() const {
+    return Preferences::getInt(keys::selectedPlayer, 0);
+}
 
-void VT_SaveData::setfinalPlayer(int value) { Preferences::setInt(keys::selectedPlayer, value); }
+void VT_SaveData::setfinalPlayer(int value) {
+    Preferences::setInt(keys::selectedPlayer, value);
+}
 
-float VT_SaveData::soundVolume() const { return Preferences::getFloat(keys::SoundVolume, 1.0f); }
+float VT_SaveData::soundVolume() const {
+    return Preferences::getFloat(keys::SoundVolume, 1.0f);
+}
 
 void VT_SaveData::setsoundVolume(float value) {
     Preferences::setFloat(keys::SoundVolume, value);
@@ -82,7 +100,9 @@ void VT_SaveData::setsoundVolume(float value) {
     }
 }
 
-void VT_SaveData::setMasterVolumeHook(std::function<void(float)> hook) { masterVolumeHook() = std::move(hook); }
+void VT_SaveData::setMasterVolumeHook(std::function<void(float)> hook) {
+    masterVolumeHook() = std::move(hook);
+}
 
 void VT_SaveData::showAd() {
     if (showAdHook()) {
@@ -90,6 +110,8 @@ void VT_SaveData::showAd() {
     }
 }
 
-void VT_SaveData::setShowAdHook(std::function<void()> hook) { showAdHook() = std::move(hook); }
+void VT_SaveData::setShowAdHook(std::function<void()> hook) {
+    showAdHook() = std::move(hook);
+}
 
 } // namespace game

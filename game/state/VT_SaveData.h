@@ -20,17 +20,17 @@ public:
     /// Index of the template level being played; not stored, 0 in every new process.
     int CurrentLevel = 0;
 
-    int Coins() const;          ///< "coins", default 0
-    void setCoins(int value);   ///< stores, then raises allCashUpdate
-    int Gems() const;           ///< "gems", default 0
-    void setGems(int value);    ///< stores, then raises allGemsUpdate
-    int Level() const;          ///< "Level", default 1
+    int Coins() const;        ///< "coins", default 0
+    void setCoins(int value); ///< stores, then raises allCashUpdate
+    int Gems() const;         ///< "gems", default 0
+    void setGems(int value);  ///< stores, then raises allGemsUpdate
+    int Level() const;        ///< "Level", default 1
     void setLevel(int value);
-    int ModeID() const;         ///< "playMode", default 1
+    int ModeID() const; ///< "playMode", default 1
     void setModeID(int value);
-    int finalPlayer() const;    ///< "selectedPlayer", default 0
+    int finalPlayer() const; ///< "selectedPlayer", default 0
     void setfinalPlayer(int value);
-    float soundVolume() const;  ///< "SoundVolume", default 1.0
+    float soundVolume() const; ///< "SoundVolume", default 1.0
     /// Stores the volume, reads it back and sets the master audio volume to what was read.
     void setsoundVolume(float value);
 

@@ -53,7 +53,6 @@ TEST(Options, LogLevelsByName) {
     EXPECT_FALSE(app::parseOptions({}, error)->logLevel.has_value()) << "the host chooses when no flag does";
 }
 
-
 TEST(Options, DataDirNeedsANonEmptyFolder) {
     struct Case {
         std::vector<std::string> args;

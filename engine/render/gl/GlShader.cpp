@@ -1,7 +1,7 @@
 #include "engine/render/gl/GlShader.h"
 
-#include "engine/platform/Window.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Window.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "engine/render/gl/SceneRenderer.h"
 
-#include "engine/platform/Window.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -33,7 +33,8 @@ using Planes = std::array<Vec4, 6>;
 
 Planes frustumPlanes(const Mat4& m) {
     auto row = [&](int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-    Planes p{row(3) + row(0), row(3) - row(0), row(3) + row(1), row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    Planes p{row(3) + row(0), row(3) - row(0), row(3) + row(1),
+             row(3) - row(1), row(3) + row(2), row(3) - row(2)};
     for (Vec4& v : p) {
         v /= glm::length(Vec3(v));
     }
@@ -54,8 +55,12 @@ float maxScale(const Mat4& m) {
                                glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
 
-void setVec3(GlShader& s, const char* name, const Vec3& v) { glUniform3f(s.uniform(name), v.x, v.y, v.z); }
-void setVec4(GlShader& s, const char* name, const Vec4& v) { glUniform4f(s.uniform(name), v.x, v.y, v.z, v.w); }
+void setVec3(GlShader& s, const char* name, const Vec3& v) {
+    glUniform3f(s.uniform(name), v.x, v.y, v.z);
+}
+void setVec4(GlShader& s, const char* name, const Vec4& v) {
+    glUniform4f(s.uniform(name), v.x, v.y, v.z, v.w);
+}
 void setMat4(GlShader& s, const char* name, const Mat4& m) {
     glUniformMatrix4fv(s.uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
@@ -84,8 +89,10 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::init() {
     using namespace shaders;
     if (!m_surface.build("surface", kSurfaceVertex, kSurfaceFragment) ||
-        !m_shadow.build("shadow", kShadowVertex, kShadowFragment) || !m_sky.build("sky", kSkyVertex, kSkyFragment) ||
-        !m_effect.build("effect", kEffectVertex, kEffectFragment) || !m_post.build("post", kPostVertex, kPostFragment)) {
+        !m_shadow.build("shadow", kShadowVertex, kShadowFragment) ||
+        !m_sky.build("sky", kSkyVertex, kSkyFragment) ||
+        !m_effect.build("effect", kEffectVertex, kEffectFragment) ||
+        !m_post.build("post", kPostVertex, kPostFragment)) {
         return false;
     }
     glGenVertexArrays(1, &m_emptyVao);
@@ -158,8 +165,8 @@ void SceneRenderer::ensureShadowMap(int resolution) {
     }
     m_shadowResolution = resolution;
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -186,8 +193,8 @@ void SceneRenderer::setMaterial(const Material& m) {
     setVec4(m_surface, "uGridColor", m.gridColor);
 }
 
-void SceneRenderer::drawBatches(std::vector<Item>& items, GLuint instanceBuffer, GlShader& shader, bool materials,
-                                RenderStats& stats) {
+void SceneRenderer::drawBatches(std::vector<Item>& items, GLuint instanceBuffer, GlShader& shader,
+                                bool materials, RenderStats& stats) {
     (void)shader;
     if (items.empty()) {
         return;
@@ -197,7 +204,8 @@ void SceneRenderer::drawBatches(std::vector<Item>& items, GLuint instanceBuffer,
         m_matrices.push_back(it.model);
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_matrices.size() * sizeof(Mat4)), m_matrices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_matrices.size() * sizeof(Mat4)), m_matrices.data(),
+                 GL_STREAM_DRAW);
     const Material* bound = nullptr;
     size_t i = 0;
     while (i < items.size()) {
@@ -221,11 +229,13 @@ void SceneRenderer::drawBatches(std::vector<Item>& items, GLuint instanceBuffer,
                                       reinterpret_cast<void*>(i * sizeof(Mat4) + k * sizeof(Vec4)));
                 glVertexAttribDivisor(3 + k, 1);
             }
-            const Mesh::SubMesh sub = first.subMesh == kWholeMesh
-                                          ? Mesh::SubMesh{0, static_cast<uint32_t>(first.mesh->indices.size())}
-                                          : first.mesh->subMesh(first.subMesh);
+            const Mesh::SubMesh sub =
+                first.subMesh == kWholeMesh
+                    ? Mesh::SubMesh{0, static_cast<uint32_t>(first.mesh->indices.size())}
+                    : first.mesh->subMesh(first.subMesh);
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(size_t(sub.firstIndex) * sizeof(uint32_t)), GLsizei(j - i));
+                                    reinterpret_cast<void*>(size_t(sub.firstIndex) * sizeof(uint32_t)),
+                                    GLsizei(j - i));
             ++stats.drawCalls;
             stats.instances += int(j - i);
         }
@@ -271,9 +281,9 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
             occlusion = std::clamp(p.ambientOcclusion->intensity, 0.0f, 4.0f) * w;
         }
     }
-    const bool post = quality.postProcessing &&
-                      (vignette > 0.001f || chroma > 0.001f || std::abs(distortion) > 0.001f ||
-                       std::abs(distortionScale - 1.0f) > 0.001f);
+    const bool post =
+        quality.postProcessing && (vignette > 0.001f || chroma > 0.001f || std::abs(distortion) > 0.001f ||
+                                   std::abs(distortionScale - 1.0f) > 0.001f);
     const float scale = std::clamp(quality.renderScale, 0.25f, 1.0f);
     const glm::ivec2 sceneSize = glm::max(glm::ivec2(1), glm::ivec2(glm::round(Vec2(target) * scale)));
     const bool offscreen = post || sceneSize != target;
@@ -356,7 +366,8 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
     });
     std::sort(m_transparent.begin(), m_transparent.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
-    std::sort(m_casters.begin(), m_casters.end(), [](const Item& a, const Item& b) { return a.mesh->id() < b.mesh->id(); });
+    std::sort(m_casters.begin(), m_casters.end(),
+              [](const Item& a, const Item& b) { return a.mesh->id() < b.mesh->id(); });
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -370,7 +381,8 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
         ensureShadowMap(quality.shadowResolution);
         const Vec3 up = std::abs(sunDir.y) > 0.99f ? kForward : kUp;
         const Mat4 lightView = glm::lookAtLH(shadowCentre - sunDir * 120.0f, shadowCentre, up);
-        Mat4 lightProj = glm::orthoLH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 260.0f);
+        Mat4 lightProj =
+            glm::orthoLH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 260.0f);
         // Snap to whole texels so the shadow edges do not crawl as the camera moves.
         Vec4 origin = lightProj * lightView * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
         const float half = float(m_shadowResolution) * 0.5f;
@@ -514,7 +526,8 @@ void SceneRenderer::drawEffects(World& world, const Mat4& viewProj, const Vec3& 
         m_effectData.insert(m_effectData.end(), {p.x, p.y, p.z, u, v, c.x, c.y, c.z, c.w});
     };
     auto quadIndices = [&](uint32_t base) {
-        m_effectIndexData.insert(m_effectIndexData.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        m_effectIndexData.insert(m_effectIndexData.end(),
+                                 {base, base + 1, base + 2, base, base + 2, base + 3});
     };
     struct Range {
         size_t first;
@@ -583,7 +596,8 @@ void SceneRenderer::drawEffects(World& world, const Mat4& viewProj, const Vec3& 
     }
     glBindVertexArray(m_effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_effectVertices);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_effectData.size() * sizeof(float)), m_effectData.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_effectData.size() * sizeof(float)), m_effectData.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_effectIndices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_effectIndexData.size() * sizeof(uint32_t)),
                  m_effectIndexData.data(), GL_STREAM_DRAW);

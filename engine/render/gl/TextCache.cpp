@@ -1,7 +1,7 @@
 #include "engine/render/gl/TextCache.h"
 
-#include "engine/platform/Window.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Window.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -59,7 +59,8 @@ bool UiPainter::init() {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, sx)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, radius)));
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, radius)));
     glBindVertexArray(0);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_white);
@@ -85,8 +86,8 @@ GLuint UiPainter::pictureTexture(const std::shared_ptr<Picture>& picture, uint64
     if (!same || e.version != picture->version) {
         glBindTexture(GL_TEXTURE_2D, e.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     picture->rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, picture->rgba.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -150,7 +151,8 @@ void UiPainter::flush() {
     }
     glBindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * sizeof(uint32_t)), m_indices.data(),
                  GL_STREAM_DRAW);
@@ -168,7 +170,8 @@ UiPainter::Vertex UiPainter::vertex(Vec2 p, Vec2 uv, Vec4 c, Vec2 shapeLo, Vec2 
     return {p.x, p.y, uv.x, uv.y, c.x, c.y, c.z, c.w, p.x - centre.x, p.y - centre.y, half.x, half.y, radius};
 }
 
-void UiPainter::quad(Vec2 lo, Vec2 hi, Vec4 uv, Vec4 colour, GLuint texture, Vec2 shapeLo, Vec2 shapeHi, float radius) {
+void UiPainter::quad(Vec2 lo, Vec2 hi, Vec4 uv, Vec4 colour, GLuint texture, Vec2 shapeLo, Vec2 shapeHi,
+                     float radius) {
     use(texture);
     const auto base = static_cast<uint32_t>(m_vertices.size());
     m_vertices.push_back(vertex(lo, {uv.x, uv.y}, colour, shapeLo, shapeHi, radius));
@@ -247,7 +250,8 @@ void UiPainter::drawImage(const Image& image, uint64_t frame) {
         lo = centre - fit * 0.5f;
         hi = centre + fit * 0.5f;
     }
-    const float radius = std::min({image.cornerRadius * Canvas::scaleFactor(), (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
+    const float radius =
+        std::min({image.cornerRadius * Canvas::scaleFactor(), (hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f});
     const float fill = image.fillAmount();
     Vec4 uv(0.0f, 0.0f, 1.0f, 1.0f);
     switch (image.fillMethod) {
@@ -256,12 +260,14 @@ void UiPainter::drawImage(const Image& image, uint64_t frame) {
         break;
     case FillMethod::Horizontal:
         if (fill > 0.0f) {
-            quad(lo, {glm::mix(lo.x, hi.x, fill), hi.y}, {0.0f, 0.0f, fill, 1.0f}, colour, texture, lo, hi, radius);
+            quad(lo, {glm::mix(lo.x, hi.x, fill), hi.y}, {0.0f, 0.0f, fill, 1.0f}, colour, texture, lo, hi,
+                 radius);
         }
         break;
     case FillMethod::Vertical:
         if (fill > 0.0f) {
-            quad({lo.x, glm::mix(hi.y, lo.y, fill)}, hi, {0.0f, 1.0f - fill, 1.0f, 1.0f}, colour, texture, lo, hi, radius);
+            quad({lo.x, glm::mix(hi.y, lo.y, fill)}, hi, {0.0f, 1.0f - fill, 1.0f, 1.0f}, colour, texture, lo,
+                 hi, radius);
         }
         break;
     case FillMethod::Radial360:
@@ -297,7 +303,8 @@ void UiPainter::drawText(const Text& text, uint64_t frame) {
     std::string_view all(text.text);
     for (size_t start = 0;;) {
         const size_t nl = all.find('\n', start);
-        lines.push_back(all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        lines.push_back(
+            all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
         if (nl == std::string_view::npos) {
             break;
         }

@@ -51,7 +51,8 @@ private:
     void drawRaw(const RawImage& raw, uint64_t frame);
     void drawText(const Text& text, uint64_t frame);
     /// Adds an axis-aligned quad in screen pixels; `shape` is the rect whose rounded mask applies.
-    void quad(Vec2 lo, Vec2 hi, Vec4 uv, Vec4 colour, GLuint texture, Vec2 shapeLo, Vec2 shapeHi, float radius);
+    void quad(Vec2 lo, Vec2 hi, Vec4 uv, Vec4 colour, GLuint texture, Vec2 shapeLo, Vec2 shapeHi,
+              float radius);
     void radial(Vec2 lo, Vec2 hi, Vec4 uv, Vec4 colour, GLuint texture, float fill, float radius);
     Vertex vertex(Vec2 p, Vec2 uv, Vec4 colour, Vec2 shapeLo, Vec2 shapeHi, float radius) const;
     void use(GLuint texture);

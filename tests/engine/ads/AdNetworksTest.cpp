@@ -112,7 +112,8 @@ TEST_F(AdNetworksTest, TheConsentRecordAndTheScriptNamesOfKinds) {
     const NetworkBMetaData* record = fake.metaData("gdpr");
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->entries, (std::map<std::string, std::string>{{"consent", "true"}}));
-    for (const AdKind k : {AdKind::AInterstitial, AdKind::ARewarded, AdKind::ABanner, AdKind::BInterstitial, AdKind::BRewarded}) {
+    for (const AdKind k : {AdKind::AInterstitial, AdKind::ARewarded, AdKind::ABanner, AdKind::BInterstitial,
+                           AdKind::BRewarded}) {
         EXPECT_EQ(parseAdKind(adKindName(k)), k);
     }
     EXPECT_EQ(adKindName(AdKind::BRewarded), "B.rewarded");

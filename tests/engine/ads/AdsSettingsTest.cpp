@@ -22,13 +22,25 @@ TEST(AdsSettingsTest, ValuesAndTheirEdges) {
         bool accepted;
     };
     const Case cases[] = {
-        {"fill.A", "off", true},     {"fill.B", "0.25", true},   {"fill.B", "1.5", false},
-        {"fill.C", "on", false},     {"fill.A", "maybe", false}, {"init.B", "off", true},
-        {"init.A", "2", false},      {"showfail.B", "on", true}, {"showfail.A", "on", false},
-        {"latency", "0", true},      {"latency", "-1", false},   {"latency", "2.5s", false},
-        {"rewarded.seconds", "0", false}, {"interstitial.seconds", "3", true},
-        {"test.banner", "", false},  {"test.banner", "my-test-banner", true},
-        {"seed", "42", true},        {"seed", "-3", false},      {"colour", "red", false},
+        {"fill.A", "off", true},
+        {"fill.B", "0.25", true},
+        {"fill.B", "1.5", false},
+        {"fill.C", "on", false},
+        {"fill.A", "maybe", false},
+        {"init.B", "off", true},
+        {"init.A", "2", false},
+        {"showfail.B", "on", true},
+        {"showfail.A", "on", false},
+        {"latency", "0", true},
+        {"latency", "-1", false},
+        {"latency", "2.5s", false},
+        {"rewarded.seconds", "0", false},
+        {"interstitial.seconds", "3", true},
+        {"test.banner", "", false},
+        {"test.banner", "my-test-banner", true},
+        {"seed", "42", true},
+        {"seed", "-3", false},
+        {"colour", "red", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value);
@@ -60,7 +72,8 @@ TEST(AdsSettingsTest, FileLinesAndFlags) {
     const auto file = folder / "networks.conf";
     {
         std::ofstream out(file);
-        out << "# comment\n\nlatency = 0.5   # trailing comment\nfill.A = off\nthis line has no equals\nfill.B = lots\n";
+        out << "# comment\n\nlatency = 0.5   # trailing comment\nfill.A = off\nthis line has no "
+               "equals\nfill.B = lots\n";
     }
     AdsSettings s;
     engine::clearLogLines();

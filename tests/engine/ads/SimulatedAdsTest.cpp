@@ -1,9 +1,9 @@
 // The desktop's simulated networks: load latency and fill, initialisation, the full-screen overlay
 // with its countdown and controls (working while the game is paused), rewards only for ads watched to
 // their end, banner strips kept across scene loads, and the script commands.
+#include "engine/ads/SimulatedAds.h"
 #include "engine/ads/AdNetworks.h"
 #include "engine/ads/AdsSystem.h"
-#include "engine/ads/SimulatedAds.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
@@ -31,7 +31,9 @@ public:
         }
     }
 };
-ENGINE_REFLECT(AdTestTicker) { r.field("updates", &AdTestTicker::updates); }
+ENGINE_REFLECT(AdTestTicker) {
+    r.field("updates", &AdTestTicker::updates);
+}
 
 } // namespace engine
 
@@ -70,7 +72,8 @@ protected:
     }
     // A network A ad of `format`, loaded (latency passes in frames).
     std::shared_ptr<NetworkAAd> loaded(AdFormat format) {
-        auto ad = format == AdFormat::Rewarded ? sim.createRewarded("unit-r") : sim.createInterstitial("unit-i");
+        auto ad =
+            format == AdFormat::Rewarded ? sim.createRewarded("unit-r") : sim.createInterstitial("unit-i");
         ad->onAdClosed = [this] { ++closed; };
         ad->onUserEarnedReward = [this](const AdReward&) { ++earned; };
         ad->load();
@@ -152,7 +155,8 @@ TEST_F(SimulatedAdsTest, InitialisationCompletesOnlyWhenAllowed) {
     EXPECT_FALSE(sim.isInitialized());
     // Loading before initialisation is refused by network B.
     NetworkBLoadError why = NetworkBLoadError::Unknown;
-    sim.load("Interstitial_Android", {{}, [&](const std::string&, NetworkBLoadError e, const std::string&) { why = e; }});
+    sim.load("Interstitial_Android",
+             {{}, [&](const std::string&, NetworkBLoadError e, const std::string&) { why = e; }});
     tw.step();
     EXPECT_EQ(why, NetworkBLoadError::Initialization);
 
@@ -250,8 +254,9 @@ TEST_F(SimulatedAdsTest, ARewardedAdPaysOnlyWhenWatchedToItsEnd) {
         End end;
         int earned;
     };
-    for (const Case c : {Case{"skip control", End::SkipControl, 0}, Case{"closed early", End::CloseEarly, 0},
-                         Case{"watched, then closed", End::WaitThenCloseControl, 1}, Case{"finish", End::Finish, 1}}) {
+    for (const Case c :
+         {Case{"skip control", End::SkipControl, 0}, Case{"closed early", End::CloseEarly, 0},
+          Case{"watched, then closed", End::WaitThenCloseControl, 1}, Case{"finish", End::Finish, 1}}) {
         SCOPED_TRACE(c.name);
         earned = 0;
         closed = 0;
@@ -323,14 +328,16 @@ TEST_F(SimulatedAdsTest, NetworkBReportsCompletedOnlyForAShowSeenThrough) {
     }
     // A placement never loaded, and a network set to fail its shows, both report a show failure.
     std::vector<NetworkBShowError> failures;
-    NetworkBShowListener failing{{}, {}, [&](const std::string&, NetworkBShowError e, const std::string&) { failures.push_back(e); }};
+    NetworkBShowListener failing{
+        {}, {}, [&](const std::string&, NetworkBShowError e, const std::string&) { failures.push_back(e); }};
     sim.show("Interstitial_Android", failing);
     AdsSettings s = sim.settings();
     s.showFailsB = true;
     sim.setSettings(s);
     sim.show("Interstitial_Android", failing);
     tw.step();
-    EXPECT_EQ(failures, (std::vector<NetworkBShowError>{NetworkBShowError::NotReady, NetworkBShowError::Internal}));
+    EXPECT_EQ(failures,
+              (std::vector<NetworkBShowError>{NetworkBShowError::NotReady, NetworkBShowError::Internal}));
     EXPECT_EQ(sim.shownCount(AdKind::BRewarded), 2);
 }
 
@@ -392,11 +399,24 @@ TEST_F(SimulatedAdsTest, ScriptCommands) {
         bool ok;
     };
     const Case cases[] = {
-        {"fill A off", true},  {"fill B on", true},     {"fill C on", false},    {"fill A", false},
-        {"latency 0", true},   {"latency -2", false},   {"latency soon", false}, {"init B off", true},
-        {"init A on", true},   {"finish", false},       {"skip", false},         {"close now", false},
-        {"expect A.interstitial 0", true}, {"expect A.interstitial 1", false},
-        {"expect a.interstitial 0", false}, {"expect B.rewarded -1", false}, {"teleport", false}, {"", false},
+        {"fill A off", true},
+        {"fill B on", true},
+        {"fill C on", false},
+        {"fill A", false},
+        {"latency 0", true},
+        {"latency -2", false},
+        {"latency soon", false},
+        {"init B off", true},
+        {"init A on", true},
+        {"finish", false},
+        {"skip", false},
+        {"close now", false},
+        {"expect A.interstitial 0", true},
+        {"expect A.interstitial 1", false},
+        {"expect a.interstitial 0", false},
+        {"expect B.rewarded -1", false},
+        {"teleport", false},
+        {"", false},
     };
     for (const Case& c : cases) {
         std::string message;

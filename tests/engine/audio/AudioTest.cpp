@@ -41,10 +41,10 @@ TEST(ClipSynthTest, EveryBuiltInClipIsAudibleWithHeadroomAndTheLoopsCloseCleanly
         float maxSeconds;
         bool loops;
     };
-    for (auto [name, lo, hi, loops] : {Case{"click", 0.02f, 0.1f, false}, Case{"coin", 0.2f, 0.6f, false},
-                                       Case{"beep", 0.1f, 0.3f, false}, Case{"explosion", 1.0f, 3.0f, false},
-                                       Case{"engine", 0.5f, 2.0f, true}, Case{"siren", 1.0f, 4.0f, true},
-                                       Case{"nitrous", 0.8f, 3.0f, false}}) {
+    for (auto [name, lo, hi, loops] :
+         {Case{"click", 0.02f, 0.1f, false}, Case{"coin", 0.2f, 0.6f, false}, Case{"beep", 0.1f, 0.3f, false},
+          Case{"explosion", 1.0f, 3.0f, false}, Case{"engine", 0.5f, 2.0f, true},
+          Case{"siren", 1.0f, 4.0f, true}, Case{"nitrous", 0.8f, 3.0f, false}}) {
         SCOPED_TRACE(name);
         auto clip = ClipSynth::byName(name);
         ASSERT_NE(clip, nullptr);
@@ -258,8 +258,8 @@ TEST_F(AudioSourceTest, EnginePitchFollowsTheSpeedTheCarReports) {
         float kmh;
         float pitch;
     };
-    for (auto [kmh, pitch] : {Case{0.0f, 0.8f}, Case{90.0f, 1.5f}, Case{180.0f, 2.2f}, Case{400.0f, 2.2f},
-                              Case{-90.0f, 1.5f}}) {
+    for (auto [kmh, pitch] :
+         {Case{0.0f, 0.8f}, Case{90.0f, 1.5f}, Case{180.0f, 2.2f}, Case{400.0f, 2.2f}, Case{-90.0f, 1.5f}}) {
         SCOPED_TRACE(kmh);
         engineSound->setSpeed(kmh);
         tw.advance(2.0f);

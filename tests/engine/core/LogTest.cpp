@@ -88,8 +88,8 @@ TEST_F(LogTest, ASingleTextArgumentIsWrittenAsItIs) {
     log().info(42);
     log().info("{} of {}", 3, "five");
     log().info("{:.2f} s", 1.0 / 3.0);
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"50% {done} }{", "{} braces kept", "a view {}", "42", "3 of five",
-                                                    "0.33 s"}));
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"50% {done} }{", "{} braces kept", "a view {}", "42",
+                                                    "3 of five", "0.33 s"}));
 }
 
 TEST_F(LogTest, AWatcherSeesEveryKeptLineWithItsLevel) {

@@ -14,7 +14,8 @@ class ColliderTest : public PhysicsFixture {};
 std::shared_ptr<CollisionMesh> wedge(float width, float length, float height) {
     auto mesh = std::make_shared<CollisionMesh>();
     const float w = width * 0.5f;
-    mesh->vertices = {{-w, 0, 0}, {w, 0, 0}, {-w, height, length}, {w, height, length}, {-w, 0, length}, {w, 0, length}};
+    mesh->vertices = {{-w, 0, 0},          {w, 0, 0},       {-w, height, length},
+                      {w, height, length}, {-w, 0, length}, {w, 0, length}};
     mesh->indices = {0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5};
     return mesh;
 }
@@ -26,7 +27,11 @@ TEST_F(ColliderTest, RaysSeeEachShapeWhereItIs) {
         float expectedDistance; // ray from x = -10 along +X, shape centred at the origin
     };
     const Case cases[] = {
-        {"box", [](GameObject* o) { o->addComponent<BoxCollider>()->setSize({2.0f, 1.0f, 1.0f}); }, 9.0f},
+        {"box",
+         [](GameObject* o) {
+             o->addComponent<BoxCollider>()->setSize({2.0f, 1.0f, 1.0f});
+         },
+         9.0f},
         {"scaled box",
          [](GameObject* o) {
              o->transform().setLocalScale({3.0f, 1.0f, 1.0f});
@@ -52,13 +57,22 @@ TEST_F(ColliderTest, RaysSeeEachShapeWhereItIs) {
          [](GameObject* o) {
              auto* m = o->addComponent<MeshCollider>();
              m->setConvex(true);
-             m->setMesh({{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {-1, 1, 1}, {1, 1, 1}}, {});
+             m->setMesh({{-1, -1, -1},
+                         {1, -1, -1},
+                         {-1, 1, -1},
+                         {1, 1, -1},
+                         {-1, -1, 1},
+                         {1, -1, 1},
+                         {-1, 1, 1},
+                         {1, 1, 1}},
+                        {});
          },
          9.0f},
         {"triangle mesh",
          [](GameObject* o) {
              // A vertical wall at x = -1 facing the ray.
-             o->addComponent<MeshCollider>()->setMesh({{-1, -5, -5}, {-1, 5, -5}, {-1, -5, 5}, {-1, 5, 5}}, {0, 1, 2, 2, 1, 3});
+             o->addComponent<MeshCollider>()->setMesh({{-1, -5, -5}, {-1, 5, -5}, {-1, -5, 5}, {-1, 5, 5}},
+                                                      {0, 1, 2, 2, 1, 3});
          },
          9.0f},
     };
@@ -175,9 +189,9 @@ TEST_F(ColliderTest, ABallRollsDownATriangleMeshRampWithoutFallingThrough) {
             lowestClearance = std::min(lowestClearance, p.y - surface);
         }
     }
-    EXPECT_GT(lowestClearance, 0.2f);                           // never sank into the slope
-    EXPECT_LT(ball->transform().position().z, 0.0f);            // rolled off the low end
-    EXPECT_NEAR(ball->transform().position().y, 0.3f, 0.05f);   // onto the ground
+    EXPECT_GT(lowestClearance, 0.2f);                         // never sank into the slope
+    EXPECT_LT(ball->transform().position().z, 0.0f);          // rolled off the low end
+    EXPECT_NEAR(ball->transform().position().y, 0.3f, 0.05f); // onto the ground
 }
 
 TEST_F(ColliderTest, TheLooseBottleBecomesAPhysicalObjectWhileTheGameRuns) {
@@ -236,7 +250,8 @@ TEST_F(ColliderTest, AMeshColliderWithoutAMeshAsksTheMeshSource) {
             return nullptr;
         }
         auto mesh = std::make_shared<CollisionMesh>();
-        mesh->vertices = {{-2, -2, -2}, {2, -2, -2}, {-2, 2, -2}, {2, 2, -2}, {-2, -2, 2}, {2, -2, 2}, {-2, 2, 2}, {2, 2, 2}};
+        mesh->vertices = {{-2, -2, -2}, {2, -2, -2}, {-2, 2, -2}, {2, 2, -2},
+                          {-2, -2, 2},  {2, -2, 2},  {-2, 2, 2},  {2, 2, 2}};
         return mesh;
     });
     GameObject* drawn = tw.make("Drawn");

@@ -35,8 +35,12 @@ public:
             onEnter(other);
         }
     }
-    void onTriggerStay(engine::Collider& other) override { events.push_back("stay:" + other.gameObject().name()); }
-    void onTriggerExit(engine::Collider& other) override { events.push_back("exit:" + other.gameObject().name()); }
+    void onTriggerStay(engine::Collider& other) override {
+        events.push_back("stay:" + other.gameObject().name());
+    }
+    void onTriggerExit(engine::Collider& other) override {
+        events.push_back("exit:" + other.gameObject().name());
+    }
     void onCollisionEnter(const engine::Collision& c) override {
         events.push_back("hit:" + c.collider->gameObject().name());
         lastCollision = c;
@@ -80,7 +84,8 @@ protected:
         return o;
     }
     /// A static trigger box.
-    engine::GameObject* triggerBox(const std::string& name, const engine::Vec3& position, const engine::Vec3& size) {
+    engine::GameObject* triggerBox(const std::string& name, const engine::Vec3& position,
+                                   const engine::Vec3& size) {
         engine::GameObject* o = tw.make(name);
         o->transform().setPosition(position);
         auto* c = o->addComponent<engine::BoxCollider>();

@@ -30,10 +30,10 @@ TEST_F(RigidbodyTest, ForceModesScaleWithMassOnlyWhereTheyShould) {
         float expectedVelocity; // after one step of a push of 12 along +X
     };
     const Case cases[] = {
-        {ForceMode::Force, 2.0f, 12.0f / 2.0f * kDt},  {ForceMode::Force, 4.0f, 12.0f / 4.0f * kDt},
-        {ForceMode::Acceleration, 2.0f, 12.0f * kDt},   {ForceMode::Acceleration, 4.0f, 12.0f * kDt},
-        {ForceMode::Impulse, 2.0f, 12.0f / 2.0f},       {ForceMode::Impulse, 4.0f, 12.0f / 4.0f},
-        {ForceMode::VelocityChange, 2.0f, 12.0f},       {ForceMode::VelocityChange, 4.0f, 12.0f},
+        {ForceMode::Force, 2.0f, 12.0f / 2.0f * kDt}, {ForceMode::Force, 4.0f, 12.0f / 4.0f * kDt},
+        {ForceMode::Acceleration, 2.0f, 12.0f * kDt}, {ForceMode::Acceleration, 4.0f, 12.0f * kDt},
+        {ForceMode::Impulse, 2.0f, 12.0f / 2.0f},     {ForceMode::Impulse, 4.0f, 12.0f / 4.0f},
+        {ForceMode::VelocityChange, 2.0f, 12.0f},     {ForceMode::VelocityChange, 4.0f, 12.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " mass " << c.mass);
@@ -164,13 +164,16 @@ TEST_F(RigidbodyTest, AxisConstraintsHoldAgainstGravityPushesAndTorque) {
         RigidbodyConstraints freeze;
         Vec3 push;
         Vec3 spin;
-        Vec3 expectMoved;  // 1 where the position must change, 0 where it must not
+        Vec3 expectMoved; // 1 where the position must change, 0 where it must not
         Vec3 expectSpun;
     };
     const Case cases[] = {
         {RigidbodyConstraints::FreezePositionY, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
-        {RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ, {3, 0, 3}, {0, 0, 0},
-         {0, 1, 0}, {0, 0, 0}},
+        {RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ,
+         {3, 0, 3},
+         {0, 0, 0},
+         {0, 1, 0},
+         {0, 0, 0}},
         {RigidbodyConstraints::FreezeRotationZ, {0, 0, 0}, {2, 2, 2}, {0, 1, 0}, {1, 1, 0}},
         {RigidbodyConstraints::FreezeAll, {3, 3, 3}, {2, 2, 2}, {0, 0, 0}, {0, 0, 0}},
     };
@@ -280,11 +283,13 @@ uint64_t runPile(float firstX, int steps) {
     g->addComponent<BoxCollider>()->setSize({100.0f, 1.0f, 100.0f});
     GameObject* ramp = tw.make("Ramp");
     ramp->addComponent<MeshCollider>()->setMesh(
-        {{-3, 0, 0}, {3, 0, 0}, {-3, 2, 6}, {3, 2, 6}, {-3, 0, 6}, {3, 0, 6}}, {0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5});
+        {{-3, 0, 0}, {3, 0, 0}, {-3, 2, 6}, {3, 2, 6}, {-3, 0, 6}, {3, 0, 6}},
+        {0, 2, 1, 1, 2, 3, 2, 4, 3, 3, 4, 5});
     for (int i = 0; i < 12; ++i) {
         tw.build([&] {
             GameObject* o = tw.make("Piece " + std::to_string(i));
-            o->transform().setPosition({firstX + 0.3f * float(i % 3), 3.0f + 1.1f * float(i), 1.0f + 0.2f * float(i % 4)});
+            o->transform().setPosition(
+                {firstX + 0.3f * float(i % 3), 3.0f + 1.1f * float(i), 1.0f + 0.2f * float(i % 4)});
             o->transform().setEulerAngles({float(i) * 17.0f, float(i) * 31.0f, 0.0f});
             if (i % 2) {
                 o->addComponent<SphereCollider>()->setRadius(0.4f);

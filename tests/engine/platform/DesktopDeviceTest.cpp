@@ -64,7 +64,7 @@ TEST(DesktopDeviceTest, DescribesKernelAndDistribution) {
 
 // A folder of its own for each test that needs files, removed afterwards.
 class DesktopOpenTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { clearLogLines(); }
 
     // An executable stand-in for the system's link opener that writes its argument count and each

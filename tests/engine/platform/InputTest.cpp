@@ -30,7 +30,7 @@ std::ostream& operator<<(std::ostream& out, const KeySeen& k) {
 }
 
 class InputTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { clearLogLines(); }
 
     KeySeen seen(SDL_Keycode key) const {

@@ -1,8 +1,8 @@
 // Downloads through the worker thread: success, every way of failing, pictures, file:// defaults,
 // delivery on the main thread, and shutdown with requests in flight.
+#include "engine/platform/WebRequest.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Picture.h"
-#include "engine/platform/WebRequest.h"
 #include "game/ads/LoopbackHttpServer.h"
 #include "support/TestWorld.h"
 
@@ -23,7 +23,8 @@ using testing_support::LoopbackHttpServer;
 using testing_support::TestWorld;
 
 // Waits for a real worker thread: frames are stepped and the loop is bounded in time.
-bool stepUntil(TestWorld& tw, const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+bool stepUntil(TestWorld& tw, const std::function<bool()>& done,
+               std::chrono::seconds limit = std::chrono::seconds(10)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         tw.step();
@@ -151,9 +152,11 @@ TEST_F(WebRequestTest, EveryFailureEndsDoneWithNothingAndALogLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::clearLogLines();
-        WebRequest::Limits limits = c.kind == WebRequest::Kind::Text ? WebRequest::textLimits() : WebRequest::pictureLimits();
+        WebRequest::Limits limits =
+            c.kind == WebRequest::Kind::Text ? WebRequest::textLimits() : WebRequest::pictureLimits();
         limits.timeoutMs = c.timeoutMs;
-        auto r = c.kind == WebRequest::Kind::Text ? WebRequest::getText(c.url, limits) : WebRequest::getPicture(c.url, limits);
+        auto r = c.kind == WebRequest::Kind::Text ? WebRequest::getText(c.url, limits)
+                                                  : WebRequest::getPicture(c.url, limits);
         finished(r);
         EXPECT_FALSE(r->succeeded());
         EXPECT_FALSE(r->error().empty());

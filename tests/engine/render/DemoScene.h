@@ -64,8 +64,11 @@ inline DemoScene buildDemoScene(engine::World& world, int trafficCars = 0, int b
     r->transform().setPosition({-6.0f, 0.0f, 14.0f});
     r->addComponent<MeshRenderer>(ramp, rampPaint);
 
-    const Vec4 trafficColours[5] = {{0.1f, 0.3f, 0.8f, 1}, {0.9f, 0.9f, 0.9f, 1}, {0.1f, 0.6f, 0.2f, 1},
-                                    {0.15f, 0.15f, 0.17f, 1}, {0.9f, 0.8f, 0.2f, 1}};
+    const Vec4 trafficColours[5] = {{0.1f, 0.3f, 0.8f, 1},
+                                    {0.9f, 0.9f, 0.9f, 1},
+                                    {0.1f, 0.6f, 0.2f, 1},
+                                    {0.15f, 0.15f, 0.17f, 1},
+                                    {0.9f, 0.8f, 0.2f, 1}};
     std::shared_ptr<Material> trafficPaint[5];
     for (int i = 0; i < 5; ++i) {
         trafficPaint[i] = Material::create("TrafficPaint" + std::to_string(i), trafficColours[i]);
@@ -80,7 +83,9 @@ inline DemoScene buildDemoScene(engine::World& world, int trafficCars = 0, int b
     }
 
     static const auto box = Mesh::box();
-    const Vec4 boxColours[4] = {{0.75f, 0.45f, 0.25f, 1}, {0.55f, 0.55f, 0.60f, 1}, {0.30f, 0.50f, 0.75f, 1},
+    const Vec4 boxColours[4] = {{0.75f, 0.45f, 0.25f, 1},
+                                {0.55f, 0.55f, 0.60f, 1},
+                                {0.30f, 0.50f, 0.75f, 1},
                                 {0.80f, 0.80f, 0.75f, 1}};
     std::shared_ptr<Material> boxPaint[4];
     for (int i = 0; i < 4; ++i) {
@@ -112,7 +117,8 @@ inline DemoScene buildDemoScene(engine::World& world, int trafficCars = 0, int b
     Image* bar = makePanel(world, hud, "TopBar", {0, 0, 1280, 72}, {0.05f, 0.07f, 0.10f, 0.65f});
     s.title = makeText(world, bar, "Title", {24, 8, 400, 56}, "TARMAC", 40, kWhite, TextAlign::Left);
     s.title->bold = true;
-    makeText(world, bar, "Gold", {900, 8, 356, 56}, "Gold 12500", 32, {1.0f, 0.85f, 0.3f, 1.0f}, TextAlign::Right);
+    makeText(world, bar, "Gold", {900, 8, 356, 56}, "Gold 12500", 32, {1.0f, 0.85f, 0.3f, 1.0f},
+             TextAlign::Right);
     s.button = makeButton(world, hud, "Play", kButtonRect, "PLAY", kButtonColour);
     Image* gauge = makePanel(world, hud, "Boost", {40, 580, 110, 110}, {0.2f, 0.8f, 1.0f, 0.9f});
     gauge->fillMethod = FillMethod::Radial360;

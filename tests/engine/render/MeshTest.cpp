@@ -1,8 +1,8 @@
 // The procedural shapes: sizes, counts, and above all that every face points outwards, since the
 // renderer culls back faces and a flipped triangle would vanish.
+#include "engine/render/Mesh.h"
 #include "engine/core/Log.h"
 #include "engine/render/CarModel.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "support/TestWorld.h"
 
@@ -44,8 +44,16 @@ TEST(MeshTest, ShapesHaveTheirCountsBoundsAndOutwardFaces) {
     };
     const Case cases[] = {
         {Mesh::box({2, 4, 6}), 24, 36, {-1, -2, -3}, {1, 2, 3}},
-        {Mesh::cylinder(0.5f, 2.0f, 16), 16 * 4 + 16 * 6, 16 * 6 + 16 * 6, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-        {Mesh::cylinder(1.0f, 1.0f, 1), 3 * 4 + 3 * 6, 3 * 6 + 3 * 6, {-0.5f, -0.5f, -0.87f}, {1, 0.5f, 0.87f}},
+        {Mesh::cylinder(0.5f, 2.0f, 16),
+         16 * 4 + 16 * 6,
+         16 * 6 + 16 * 6,
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f}},
+        {Mesh::cylinder(1.0f, 1.0f, 1),
+         3 * 4 + 3 * 6,
+         3 * 6 + 3 * 6,
+         {-0.5f, -0.5f, -0.87f},
+         {1, 0.5f, 0.87f}},
         {Mesh::wedge({4, 1, 6}), 18, 24, {-2, 0, -3}, {2, 1, 3}},
     };
     for (const Case& c : cases) {
@@ -67,7 +75,8 @@ TEST(MeshTest, PlaneIsAGridFacingUp) {
     ASSERT_TRUE(plane->validate());
     for (size_t i = 0; i < plane->indices.size(); i += 3) {
         const Vec3 a = plane->vertices[plane->indices[i]];
-        const Vec3 n = glm::cross(plane->vertices[plane->indices[i + 1]] - a, plane->vertices[plane->indices[i + 2]] - a);
+        const Vec3 n = glm::cross(plane->vertices[plane->indices[i + 1]] - a,
+                                  plane->vertices[plane->indices[i + 2]] - a);
         EXPECT_GT(n.y, 0.0f);
     }
     EXPECT_FLOAT_EQ(plane->boundsMax().z, 10.0f);
@@ -89,7 +98,9 @@ TEST(MeshTest, ValidateRejectsBrokenArraysWithALogLine) {
     for (auto [what, breakIt] : {Case{"index past", [](Mesh& m) { m.indices[4] = 99; }},
                                  Case{"normal count", [](Mesh& m) { m.normals.pop_back(); }},
                                  Case{"whole triangles", [](Mesh& m) { m.indices.pop_back(); }},
-                                 Case{"sub-mesh outside", [](Mesh& m) { m.subMeshes.push_back({30, 12}); }}}) {
+                                 Case{"sub-mesh outside", [](Mesh& m) {
+                                          m.subMeshes.push_back({30, 12});
+                                      }}}) {
         SCOPED_TRACE(what);
         auto m = Mesh::box();
         breakIt(*m);

@@ -53,8 +53,14 @@ TEST(CameraTest, ScreenPointsFollowTheLeftHandedFrame) {
         const Vec3 s = cam->worldToScreenPoint(p, 1280, 720);
         EXPECT_NEAR(s.z, 10.0f, 1e-3f) << "distance in front";
         // +X is to the right on screen and +Y is up (a smaller y from the top).
-        if (x > 1) EXPECT_NEAR(s.x, x, 0.5f); else EXPECT_GT(s.x, 640.0f);
-        if (y > 0) EXPECT_NEAR(s.y, y, 0.5f); else EXPECT_LT(s.y, 360.0f);
+        if (x > 1)
+            EXPECT_NEAR(s.x, x, 0.5f);
+        else
+            EXPECT_GT(s.x, 640.0f);
+        if (y > 0)
+            EXPECT_NEAR(s.y, y, 0.5f);
+        else
+            EXPECT_LT(s.y, 360.0f);
     }
     EXPECT_LT(cam->worldToScreenPoint({0, 0, -20}, 1280, 720).z, 0.0f) << "behind the camera";
 }
@@ -198,9 +204,9 @@ TEST(AnimationCurveTest, HoldsItsEndsAndPassesThroughItsKeys) {
         float t;
         float value;
     };
-    for (auto [smooth, t, value] : {Case{false, -1, 60}, Case{false, 0.25f, 65}, Case{false, 0.5f, 70},
-                                    Case{false, 9, 70}, Case{true, 0.25f, 65}, Case{true, 0.5f, 70},
-                                    Case{true, 0.1f, 61.04f}}) {
+    for (auto [smooth, t, value] :
+         {Case{false, -1, 60}, Case{false, 0.25f, 65}, Case{false, 0.5f, 70}, Case{false, 9, 70},
+          Case{true, 0.25f, 65}, Case{true, 0.5f, 70}, Case{true, 0.1f, 61.04f}}) {
         engine::AnimationCurve c = smooth ? engine::AnimationCurve::easeInOut(0, 60, 0.5f, 70)
                                           : engine::AnimationCurve::linear(0, 60, 0.5f, 70);
         EXPECT_NEAR(c.evaluate(t), value, 0.01f) << "smooth " << smooth << " at " << t;
@@ -218,8 +224,8 @@ protected:
             anim = o->addComponent<engine::Animation>();
             anim->addClip("ZoomOut").track(engine::AnimatedProperty::FieldOfView,
                                            engine::AnimationCurve::linear(0, 70, 0.5f, 60));
-            anim->addClip("Bob", true).track(engine::AnimatedProperty::PositionY,
-                                             engine::AnimationCurve::linear(0, 0, 1, 1));
+            anim->addClip("Bob", true)
+                .track(engine::AnimatedProperty::PositionY, engine::AnimationCurve::linear(0, 0, 1, 1));
             anim->addTransition("zoomOut", "ZoomOut");
         });
     }

@@ -6,13 +6,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Input.h"
 #include "engine/traffic/TrafficLane.h"
 #include "engine/traffic/TrafficManager.h"
 #include "engine/traffic/TrafficSpawner.h"
 #include "engine/vehicle/AiDriver.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarPrefab.h"
-#include "engine/platform/Input.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

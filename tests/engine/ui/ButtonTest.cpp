@@ -11,7 +11,7 @@ using ui_test::Lines;
 using ui_test::UiFixture;
 
 class ButtonTest : public UiFixture {
-  protected:
+protected:
     ButtonTest()
         : button(
               makeButton(world(), makeCanvas(world(), "Canvas"), "Throttle", {0, 0, 100, 100}, "", kWhite)) {

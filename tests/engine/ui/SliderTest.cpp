@@ -11,7 +11,7 @@ namespace {
 using ui_test::UiFixture;
 
 class SliderTest : public UiFixture {
-  protected:
+protected:
     // 200 pixels wide from x = 100; range 0..10.
     SliderTest()
         : slider(makeSlider(world(), makeCanvas(world(), "Canvas"), "Volume", {100, 0, 200, 20}, 0, 10, 0)) {

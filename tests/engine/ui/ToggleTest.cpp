@@ -9,7 +9,7 @@ namespace {
 using ui_test::UiFixture;
 
 class ToggleTest : public UiFixture {
-  protected:
+protected:
     ToggleTest()
         : toggle(makeToggle(world(), makeCanvas(world(), "Canvas"), "Sound", {0, 0, 60, 60}, false)) {
         toggle->onValueChanged.addListener([this](bool on) { changes.push_back(on); });

@@ -28,7 +28,7 @@ class UiSystemTest : public UiFixture {};
 // Layers stacked over one point: a high-order canvas made first, then a low-order one with a back
 // panel, a front panel and the front panel's child.
 class HitTest : public UiSystemTest {
-  protected:
+protected:
     HitTest() {
         high = makeCanvas(world(), "High", 10);
         highPanel = makePanel(world(), high, "HighPanel", {0, 0, 100, 100}, kWhite);

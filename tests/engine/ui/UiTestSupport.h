@@ -22,7 +22,7 @@ namespace ui_test {
 
 /// A test world with a UiSystem and the default screen size; restores the screen size afterwards.
 class UiFixture : public ::testing::Test {
-  protected:
+protected:
     UiFixture() : ui(engine::UiSystem::install(tw.world())) {
         engine::Canvas::setScreenSize(engine::Canvas::kReferenceSize);
     }

@@ -33,7 +33,8 @@ TEST_F(AiDriverTest, ItReachesAMovingTargetAndKeepsUpWithIt) {
     ai->setTargetObject(target);
     const float t = runUntil([&] { return ai->reachedTarget; }, 40.0f);
     EXPECT_LT(t, 30.0f);
-    EXPECT_LE(flatDistance(c->transform().position(), target->transform().position()), ai->arriveDistance + 1.0f);
+    EXPECT_LE(flatDistance(c->transform().position(), target->transform().position()),
+              ai->arriveDistance + 1.0f);
     // It stays with it while the target keeps going.
     float worst = 0.0f;
     for (int i = 0; i < 60 * 10; ++i) {

@@ -185,8 +185,8 @@ TEST_F(CarControllerTest, ACarDrivesOverARampWithoutSinkingIntoIt) {
         highest = std::max(highest, p.y);
     }
     EXPECT_GT(c->transform().position().z, 80.0f); // over it and on
-    EXPECT_GT(highest, 2.5f + ride * 0.5f);         // it climbed
-    EXPECT_GT(lowest, ride * 0.4f);                 // never sank into the ramp or the road
+    EXPECT_GT(highest, 2.5f + ride * 0.5f);        // it climbed
+    EXPECT_GT(lowest, ride * 0.4f);                // never sank into the ramp or the road
     EXPECT_GT(c->transform().up().y, 0.7f);
 }
 

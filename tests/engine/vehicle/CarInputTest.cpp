@@ -36,12 +36,17 @@ TEST_F(CarInputTest, KeyboardKeysDriveThePedalsAndTheWheel) {
         float throttle, brake, steer, handbrake;
     };
     const Case cases[] = {
-        {{SDLK_UP}, 1, 0, 0, 0},         {{SDLK_w}, 1, 0, 0, 0},
-        {{SDLK_DOWN}, 0, 1, 0, 0},       {{SDLK_s}, 0, 1, 0, 0},
-        {{SDLK_LEFT}, 0, 0, -1, 0},      {{SDLK_a}, 0, 0, -1, 0},
-        {{SDLK_RIGHT}, 0, 0, 1, 0},      {{SDLK_d}, 0, 0, 1, 0},
+        {{SDLK_UP}, 1, 0, 0, 0},
+        {{SDLK_w}, 1, 0, 0, 0},
+        {{SDLK_DOWN}, 0, 1, 0, 0},
+        {{SDLK_s}, 0, 1, 0, 0},
+        {{SDLK_LEFT}, 0, 0, -1, 0},
+        {{SDLK_a}, 0, 0, -1, 0},
+        {{SDLK_RIGHT}, 0, 0, 1, 0},
+        {{SDLK_d}, 0, 0, 1, 0},
         {{SDLK_LEFT, SDLK_RIGHT}, 0, 0, 0, 0},
-        {{SDLK_SPACE}, 0, 0, 0, 1},      {{SDLK_w, SDLK_d, SDLK_SPACE}, 1, 0, 1, 1},
+        {{SDLK_SPACE}, 0, 0, 0, 1},
+        {{SDLK_w, SDLK_d, SDLK_SPACE}, 1, 0, 1, 1},
         {{}, 0, 0, 0, 0},
     };
     for (const Case& k : cases) {
@@ -50,7 +55,8 @@ TEST_F(CarInputTest, KeyboardKeysDriveThePedalsAndTheWheel) {
             Input::current().pressKey(key);
         }
         read();
-        SCOPED_TRACE(testing::Message() << "keys " << k.keys.size() << " first " << (k.keys.empty() ? 0 : k.keys[0]));
+        SCOPED_TRACE(testing::Message()
+                     << "keys " << k.keys.size() << " first " << (k.keys.empty() ? 0 : k.keys[0]));
         EXPECT_EQ(c->throttleInput, k.throttle);
         EXPECT_EQ(c->brakeInput, k.brake);
         EXPECT_EQ(c->steerInput, k.steer);
@@ -86,7 +92,9 @@ protected:
     }
     ~MobileInputTest() override { VehicleSettings::setMobileControlMode(VehicleSettings::kTouchButtons); }
 
-    static Vec2 centreOf(const Component* widget) { return static_cast<const Widget*>(widget)->rect().center(); }
+    static Vec2 centreOf(const Component* widget) {
+        return static_cast<const Widget*>(widget)->rect().center();
+    }
 
     UiSystem& ui;
     MobileControls* controls = nullptr;
@@ -122,8 +130,9 @@ TEST_F(MobileInputTest, EachModeShowsItsOwnSteering) {
         bool buttons;
         bool wheel;
     };
-    for (const Case& k : {Case{VehicleSettings::kTilt, false, false}, Case{VehicleSettings::kSteeringWheel, false, true},
-                          Case{VehicleSettings::kTouchButtons, true, false}}) {
+    for (const Case& k :
+         {Case{VehicleSettings::kTilt, false, false}, Case{VehicleSettings::kSteeringWheel, false, true},
+          Case{VehicleSettings::kTouchButtons, true, false}}) {
         VehicleSettings::setMobileControlMode(k.mode);
         tw.step(1);
         EXPECT_EQ(controls->leftButton->gameObject().activeSelf(), k.buttons) << "mode " << k.mode;

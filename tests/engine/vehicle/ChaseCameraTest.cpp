@@ -78,7 +78,8 @@ TEST_F(ChaseCameraTest, AnExplicitTargetWinsOverTheCurrentCar) {
     post->transform().setPosition({50.0f, 0.0f, 50.0f});
     cam->target = post;
     cam->snap();
-    EXPECT_LT(glm::length(rig->transform().position() - (Vec3(50.0f, 0.0f, 50.0f - cam->distance) + kUp * cam->height)),
+    EXPECT_LT(glm::length(rig->transform().position() -
+                          (Vec3(50.0f, 0.0f, 50.0f - cam->distance) + kUp * cam->height)),
               1e-3f);
     // With nothing to follow it stays put.
     cam->target = nullptr;

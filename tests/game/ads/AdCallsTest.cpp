@@ -1,13 +1,13 @@
 // The ad manager: the device gate, start-up on each device class, every interstitial operation on
 // small and large devices, RewardVideo on every branch, banners across scene loads, error catching,
 // the save data's interstitial and the cross-promotion window.
+#include "game/ads/AdCalls.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
-#include "game/ads/AdCalls.h"
+#include "game/ads/AdsTestFixture.h"
 #include "game/ads/InterstitialAdExample.h"
 #include "game/ads/RewardedAdsButton.h"
 #include "game/state/VT_SaveData.h"
-#include "game/ads/AdsTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -50,10 +50,10 @@ TEST_F(AdCallsTest, DeviceGate) {
         {512, "Android OS 8.1.0 / API-27", false, true},
         {2048, "Android OS 8.1.0 / API-27", true, false},
         {1536, "Android OS 8.1.1 / API-27", true, false},
-        {1536, "Android OS 8.1", true, false},          // shorter than the 16 characters compared
+        {1536, "Android OS 8.1", true, false},            // shorter than the 16 characters compared
         {1536, "android os 8.1.0 / API-27", true, false}, // compared exactly
         {1536, " Android OS 8.1.0 / API-27", true, false},
-        {1536, "Android OS 8.1.0.1", false, false},       // begins with it
+        {1536, "Android OS 8.1.0.1", false, false}, // begins with it
         {1023, "Android OS 9 / API-28", true, true},
         {1024, "Android OS 9 / API-28", true, false},
         {900, "Linux 6.1 Debian 12", true, true},
@@ -133,14 +133,18 @@ TEST_F(AdCallsTest, BeforeThePlayerConsentsNoNetworkIsStartedOrAskedAnything) {
 }
 
 TEST_F(AdCallsTest, TestAdsUseTheNetworksTestUnitsAndTestMode) {
-    AdCalls* m = makeManager([](AdCalls& a) { a.TestAds = true; a.TwoBanners = true; });
+    AdCalls* m = makeManager([](AdCalls& a) {
+        a.TestAds = true;
+        a.TwoBanners = true;
+    });
     tw.advance(3.1f);
     EXPECT_EQ(m->Korva_Interstitial_Android, fake.testUnits().interstitial);
     EXPECT_EQ(m->Korva_Rewarded_Android, fake.testUnits().rewarded);
     EXPECT_EQ(m->Korva_Banner_Android1, fake.testUnits().banner);
     EXPECT_EQ(m->Korva_Banner_Android2, fake.testUnits().banner);
     EXPECT_EQ(fake.loads(AdKind::AInterstitial), std::vector<std::string>{fake.testUnits().interstitial});
-    EXPECT_EQ(fake.loads(AdKind::ABanner), (std::vector<std::string>{fake.testUnits().banner, fake.testUnits().banner}));
+    EXPECT_EQ(fake.loads(AdKind::ABanner),
+              (std::vector<std::string>{fake.testUnits().banner, fake.testUnits().banner}));
     EXPECT_TRUE(fake.lastTestMode());
 }
 
@@ -167,7 +171,7 @@ TEST(AdCallsOperations, InterstitialOperationsBySize) {
         // expected
         bool aShown;
         bool aRequested;
-        bool exampleLoaded; // the network B interstitial component loads (and shows itself)
+        bool exampleLoaded;   // the network B interstitial component loads (and shows itself)
         bool placementLoaded; // Tessen_Interstitial_Android loaded, not shown
         bool tessenad;
     };
@@ -195,19 +199,22 @@ TEST(AdCallsOperations, InterstitialOperationsBySize) {
         {TessenInterstitial1, D::Small, false, false, false, true, false, false, false},
         {TessenInterstitial1, D::Large, true, true, false, false, false, true, false},
     };
-    const char* names[] = {"CallKorva", "Korva_Tessen", "Tessen_Korva", "TessenInterstitial", "TessenInterstitial1"};
+    const char* names[] = {"CallKorva", "Korva_Tessen", "Tessen_Korva", "TessenInterstitial",
+                           "TessenInterstitial1"};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(names[c.op]) + (c.device == D::Small ? " small" : " large") +
                      (c.aLoaded ? " A loaded" : " A not loaded") + (c.bInitialised ? " B ready" : ""));
-        testing_support::TestWorld fresh; // a clean world, device and store per case
+        testing_support::TestWorld fresh;               // a clean world, device and store per case
         engine::Preferences::setInt("PolicyAgreed", 1); // a launch after the player's consent
         FakeAdNetworks net;
         engine::AdNetworks::setCurrent(&net, &net);
         fresh->addSystem(std::make_unique<engine::AdsSystem>());
         fresh.device().setSystemMemoryMB(c.device == D::Small ? 900 : 3072);
         fresh.device().setOperatingSystem("Android OS 10");
-        net.setLoadAnswer(AdNetwork::A, c.aLoaded ? FakeAdNetworks::Answer::Succeed : FakeAdNetworks::Answer::Hold);
-        net.setInitAnswer(AdNetwork::B, c.bInitialised ? FakeAdNetworks::Answer::Succeed : FakeAdNetworks::Answer::Hold);
+        net.setLoadAnswer(AdNetwork::A,
+                          c.aLoaded ? FakeAdNetworks::Answer::Succeed : FakeAdNetworks::Answer::Hold);
+        net.setInitAnswer(AdNetwork::B,
+                          c.bInitialised ? FakeAdNetworks::Answer::Succeed : FakeAdNetworks::Answer::Hold);
         AdCalls* m = nullptr;
         fresh.build([&] {
             m = fresh.make("AdManager")->addComponent<AdCalls>();
@@ -312,15 +319,22 @@ TEST(AdCallsOperations, RewardVideoOnEveryBranch) {
     };
     using D = DeviceClass;
     const Case cases[] = {
-        {"invalid device: granted at once", D::Invalid, false, false, false, Watch::Finish, false, AdKind::ARewarded, 1000, 0},
-        {"cross-promotion: granted at once", D::Large, true, true, true, Watch::Finish, false, AdKind::ARewarded, 1000, 0},
-        {"small, A loaded, watched", D::Small, false, true, false, Watch::Finish, true, AdKind::ARewarded, 1000, 1},
-        {"small, A loaded, skipped", D::Small, false, true, false, Watch::Skip, true, AdKind::ARewarded, 0, 1},
+        {"invalid device: granted at once", D::Invalid, false, false, false, Watch::Finish, false,
+         AdKind::ARewarded, 1000, 0},
+        {"cross-promotion: granted at once", D::Large, true, true, true, Watch::Finish, false,
+         AdKind::ARewarded, 1000, 0},
+        {"small, A loaded, watched", D::Small, false, true, false, Watch::Finish, true, AdKind::ARewarded,
+         1000, 1},
+        {"small, A loaded, skipped", D::Small, false, true, false, Watch::Skip, true, AdKind::ARewarded, 0,
+         1},
         {"small, A not loaded", D::Small, false, false, false, Watch::Finish, false, AdKind::ARewarded, 0, 1},
-        {"large, A loaded, watched", D::Large, false, true, true, Watch::Finish, true, AdKind::ARewarded, 1000, 1},
-        {"large, B ready, watched", D::Large, false, false, true, Watch::Finish, true, AdKind::BRewarded, 1000, 0},
+        {"large, A loaded, watched", D::Large, false, true, true, Watch::Finish, true, AdKind::ARewarded,
+         1000, 1},
+        {"large, B ready, watched", D::Large, false, false, true, Watch::Finish, true, AdKind::BRewarded,
+         1000, 0},
         {"large, B ready, skipped", D::Large, false, false, true, Watch::Skip, true, AdKind::BRewarded, 0, 0},
-        {"large, nothing ready", D::Large, false, false, false, Watch::Finish, false, AdKind::ARewarded, 0, 0},
+        {"large, nothing ready", D::Large, false, false, false, Watch::Finish, false, AdKind::ARewarded, 0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,8 +350,10 @@ TEST(AdCallsOperations, RewardVideoOnEveryBranch) {
             fresh.device().setSystemMemoryMB(c.device == D::Small ? 900 : 3072);
             fresh.device().setOperatingSystem("Android OS 10");
         }
-        net.setLoadAnswer(AdNetwork::A, c.aLoaded ? FakeAdNetworks::Answer::Succeed : FakeAdNetworks::Answer::Hold);
-        net.setInitAnswer(AdNetwork::B, c.bInitialised ? FakeAdNetworks::Answer::Succeed : FakeAdNetworks::Answer::Hold);
+        net.setLoadAnswer(AdNetwork::A,
+                          c.aLoaded ? FakeAdNetworks::Answer::Succeed : FakeAdNetworks::Answer::Hold);
+        net.setInitAnswer(AdNetwork::B,
+                          c.bInitialised ? FakeAdNetworks::Answer::Succeed : FakeAdNetworks::Answer::Hold);
         AdCalls* m = nullptr;
         fresh.build([&] {
             m = fresh.make("AdManager")->addComponent<AdCalls>();
@@ -362,7 +378,8 @@ TEST(AdCallsOperations, RewardVideoOnEveryBranch) {
             EXPECT_FALSE(net.showingFullScreen());
         }
         EXPECT_EQ(engine::Preferences::getInt("coins"), c.coinsAfter);
-        EXPECT_EQ(net.loads(AdKind::ARewarded).size() - loadsBefore, static_cast<size_t>(c.rewardedLoadsAdded));
+        EXPECT_EQ(net.loads(AdKind::ARewarded).size() - loadsBefore,
+                  static_cast<size_t>(c.rewardedLoadsAdded));
         if (c.shownKind == AdKind::BRewarded && c.watch == Watch::Finish) {
             // The network B button loads its placement again for next time.
             EXPECT_EQ(net.loads(AdKind::BRewarded).size(), 2u);
@@ -407,10 +424,12 @@ TEST_F(AdCallsTest, TheFirstManagerKeepsItsBannersAcrossSceneLoads) {
         a.Korva_Interstitial_Android = "korva-interstitial";
     };
     tw->setBuildList({
-        {"Splash", [configure](engine::SceneBuild& b) {
+        {"Splash",
+         [configure](engine::SceneBuild& b) {
              configure(*b.world().createObject("AdManager")->addComponent<AdCalls>());
          }},
-        {"Menu", [configure](engine::SceneBuild& b) {
+        {"Menu",
+         [configure](engine::SceneBuild& b) {
              configure(*b.world().createObject("AdManager")->addComponent<AdCalls>());
              b.world().createObject("MenuPanel");
          }},
@@ -443,12 +462,24 @@ TEST_F(AdCallsTest, ErrorsInsideTheOperationsAreLoggedAndTheCallerGoesOn) {
         std::function<void()> call;
     };
     const Case cases[] = {
-        {"CallKorva", [&] { m->interstitial.reset(); m->CallKorva(); }},
-        {"Korva_Tessen", [&] { m->interstitial.reset(); m->Korva_Tessen(); }},
+        {"CallKorva",
+         [&] {
+             m->interstitial.reset();
+             m->CallKorva();
+         }},
+        {"Korva_Tessen",
+         [&] {
+             m->interstitial.reset();
+             m->Korva_Tessen();
+         }},
         {"Tessen_Korva", [&] { m->Tessen_Korva(); }},
         {"TessenInterstitial", [&] { m->TessenInterstitial(); }},
         {"TessenInterstitial1", [&] { m->TessenInterstitial1(); }},
-        {"RewardVideo", [&] { m->rewardedAd.reset(); m->RewardVideo("CASH 1000"); }},
+        {"RewardVideo",
+         [&] {
+             m->rewardedAd.reset();
+             m->RewardVideo("CASH 1000");
+         }},
     };
     addNetworkBComponents();
     for (const Case& c : cases) {
@@ -511,15 +542,33 @@ TEST_F(AdCallsTest, CrossPromotionWindowOpensOnlySafeLinks) {
 TEST_F(AdCallsTest, ReflectionReachesTheFieldsAndOperations) {
     AdCalls* m = makeManager();
     const engine::TypeInfo& t = AdCalls::staticType();
-    for (const char* f : {"TessenIdAndroid", "Korva_Interstitial_Android", "Korva_Banner_Android1", "Korva_Banner_Android2",
-                          "Korva_Rewarded_Android", "Tessen_Interstitial_Android", "_bannerType", "_bannerPosition1",
-                          "_bannerPosition2", "TestAds", "TwoBanners", "CheckCrossPromo", "CrossAdsParent", "interstitial",
-                          "bannerView1", "bannerView2", "rewardedAd", "tessenad", "reward", "instance", "isadactivated"}) {
+    for (const char* f : {"TessenIdAndroid",
+                          "Korva_Interstitial_Android",
+                          "Korva_Banner_Android1",
+                          "Korva_Banner_Android2",
+                          "Korva_Rewarded_Android",
+                          "Tessen_Interstitial_Android",
+                          "_bannerType",
+                          "_bannerPosition1",
+                          "_bannerPosition2",
+                          "TestAds",
+                          "TwoBanners",
+                          "CheckCrossPromo",
+                          "CrossAdsParent",
+                          "interstitial",
+                          "bannerView1",
+                          "bannerView2",
+                          "rewardedAd",
+                          "tessenad",
+                          "reward",
+                          "instance",
+                          "isadactivated"}) {
         EXPECT_NE(t.findField(f), nullptr) << f;
     }
-    for (const char* op : {"IsValidSDK", "RequestInterstitial", "CreateAndLoadRewardedAd", "RequestBanner1", "RequestBanner2",
-                           "RemoveBanner", "CallKorva", "Korva_Tessen", "Tessen_Korva", "TessenInterstitial",
-                           "TessenInterstitial1", "RewardVideo", "RewardUser", "CloseCrossPromoWindow", "OpenCrossPromoLink"}) {
+    for (const char* op : {"IsValidSDK", "RequestInterstitial", "CreateAndLoadRewardedAd", "RequestBanner1",
+                           "RequestBanner2", "RemoveBanner", "CallKorva", "Korva_Tessen", "Tessen_Korva",
+                           "TessenInterstitial", "TessenInterstitial1", "RewardVideo", "RewardUser",
+                           "CloseCrossPromoWindow", "OpenCrossPromoLink"}) {
         EXPECT_NE(t.findOperation(op), nullptr) << op;
     }
     const engine::FieldInfo* state = t.findField("interstitial");

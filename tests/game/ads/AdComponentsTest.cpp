@@ -2,11 +2,11 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "game/ads/AdsInitializer.h"
+#include "game/ads/AdsTestFixture.h"
 #include "game/ads/DisableAdUi.h"
 #include "game/ads/InterstitialAdExample.h"
 #include "game/ads/NativeAd.h"
 #include "game/ads/RewardedAdsButton.h"
-#include "game/ads/AdsTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,9 @@ TEST_F(AdComponentsTest, AdsInitializerUsesTheRunningPlatformsGameId) {
         RuntimePlatform platform;
         const char* gameId;
     };
-    for (const Case c : {Case{RuntimePlatform::Android, "android-id"}, Case{RuntimePlatform::IPhonePlayer, "ios-id"},
-                         Case{RuntimePlatform::LinuxPlayer, "android-id"}}) {
+    for (const Case c :
+         {Case{RuntimePlatform::Android, "android-id"}, Case{RuntimePlatform::IPhonePlayer, "ios-id"},
+          Case{RuntimePlatform::LinuxPlayer, "android-id"}}) {
         SCOPED_TRACE(c.gameId);
         tw.device().setPlatform(c.platform);
         engine::clearLogLines();

@@ -53,7 +53,8 @@ protected:
 
     /// A started ad manager with the units of a typical scene; `configure` may change its fields
     /// before it awakes. Runs the frames of its start-up (initialisation, first loads).
-    game::AdCalls* makeManager(const std::function<void(game::AdCalls&)>& configure = {}, const char* name = "AdManager") {
+    game::AdCalls* makeManager(const std::function<void(game::AdCalls&)>& configure = {},
+                               const char* name = "AdManager") {
         game::AdCalls* m = nullptr;
         tw.build([&] {
             m = tw.make(name)->addComponent<game::AdCalls>();

@@ -1,15 +1,15 @@
 // Cross-promotion: the manager's two download routines (one request open each, side by side, in
 // order), failures that leave entries alone, the tiles, the link that is opened only when safe, the
 // promotion window, and the shipped offline defaults.
+#include "game/ads/CrossPromotion.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/ads/CrossPromoSettings.h"
-#include "game/ads/CrossPromotion.h"
 #include "game/ads/LoadCp.h"
-#include "game/ads/cpManager.h"
 #include "game/ads/LoopbackHttpServer.h"
+#include "game/ads/cpManager.h"
 #include "support/TestWorld.h"
 
 #include <SDL.h>
@@ -63,7 +63,8 @@ protected:
     cpManager* makeManager(int entries, bool hold) {
         for (int i = 1; i <= entries; ++i) {
             server.route("/img/" + std::to_string(i), {200, png, "image/png", hold});
-            server.route("/txt/" + std::to_string(i), {200, "https://tarmac.example/app" + std::to_string(i), "text/plain", hold});
+            server.route("/txt/" + std::to_string(i),
+                         {200, "https://tarmac.example/app" + std::to_string(i), "text/plain", hold});
         }
         cpManager* m = nullptr;
         tw.build([&] {
@@ -86,9 +87,12 @@ protected:
             if (!canvas) {
                 canvas = engine::makeCanvas(tw.world(), "Menu");
             }
-            engine::RawImage* art = engine::makeRawImage(tw.world(), canvas, "Tile" + std::to_string(id), {0, 0, 256, 144}, nullptr);
+            engine::RawImage* art = engine::makeRawImage(tw.world(), canvas, "Tile" + std::to_string(id),
+                                                         {0, 0, 256, 144}, nullptr);
             art->gameObject().addComponent<engine::Button>()->interactable = false;
-            engine::makePanel(tw.world(), art, "Frame", {0, 0, 256, 144}, {1, 1, 1, 1})->gameObject().setActive(false);
+            engine::makePanel(tw.world(), art, "Frame", {0, 0, 256, 144}, {1, 1, 1, 1})
+                ->gameObject()
+                .setActive(false);
             tile = art->gameObject().addComponent<LoadCp>();
             tile->CpID = id;
             tile->YourRawImage = art;
@@ -97,7 +101,8 @@ protected:
     }
     static bool shown(const LoadCp* tile) {
         const engine::RawImage* art = tile->YourRawImage.get();
-        return art->enabled() && art->texture != nullptr && art->gameObject().getComponent<engine::Button>()->interactable &&
+        return art->enabled() && art->texture != nullptr &&
+               art->gameObject().getComponent<engine::Button>()->interactable &&
                art->gameObject().child(0)->activeSelf();
     }
     int count(const std::string& path) const {
@@ -225,11 +230,15 @@ TEST_F(CrossPromotionTest, TheDownloadedLinkIsOpenedOnlyWhenSafe) {
         bool opened;
     };
     const Case cases[] = {
-        {"https://tarmac.example/app", true},  {"http://tarmac.example/app", true},
+        {"https://tarmac.example/app", true},
+        {"http://tarmac.example/app", true},
         {"market://details?id=com.tarmac.x", false}, // not until the store's scheme is allowed
-        {"javascript:alert(1)", false},        {"file:///etc/passwd", false},
-        {"", false},                           {"https://tarmac.example/a b", false},
-        {"https://tarmac.example/app\n", false}, {"intent://scan/#Intent;end", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"", false},
+        {"https://tarmac.example/a b", false},
+        {"https://tarmac.example/app\n", false},
+        {"intent://scan/#Intent;end", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
@@ -289,7 +298,8 @@ TEST_F(CrossPromotionTest, SettingsFileAddressesAndTheShippedDefaultsWorkOffline
     std::filesystem::create_directories(file.parent_path());
     {
         std::ofstream out(file);
-        out << "# test\nstore_scheme = market\nentry = Web | https://tarmac.example/l.txt | http://tarmac.example/p.png\n"
+        out << "# test\nstore_scheme = market\nentry = Web | https://tarmac.example/l.txt | "
+               "http://tarmac.example/p.png\n"
                "entry = Local | link.txt | art.png\nentry = broken | only-one-address\nnonsense\n";
     }
     engine::clearLogLines();
@@ -299,7 +309,8 @@ TEST_F(CrossPromotionTest, SettingsFileAddressesAndTheShippedDefaultsWorkOffline
     EXPECT_EQ(custom.links[0].ImageUrl, "http://tarmac.example/p.png");
     EXPECT_EQ(custom.links[1].name, "Local");
     EXPECT_TRUE(custom.links[1].ImageUrl.starts_with("file:///"));
-    EXPECT_NE(custom.links[1].ImageUrl.find("promo%20folder/art.png"), std::string::npos) << custom.links[1].ImageUrl;
+    EXPECT_NE(custom.links[1].ImageUrl.find("promo%20folder/art.png"), std::string::npos)
+        << custom.links[1].ImageUrl;
     EXPECT_TRUE(engine::logContains(":5: expected"));
     EXPECT_TRUE(engine::logContains(":6: expected"));
     EXPECT_EQ(custom.storeSchemes, std::vector<std::string>{"market"});
@@ -313,7 +324,8 @@ TEST_F(CrossPromotionTest, SettingsFileAddressesAndTheShippedDefaultsWorkOffline
         m->_links = shipped.links;
     });
     ASSERT_TRUE(stepUntil([&] {
-        return std::all_of(m->_links.begin(), m->_links.end(), [](const game::Links& l) { return l.CpTexture && !l.Link.empty(); });
+        return std::all_of(m->_links.begin(), m->_links.end(),
+                           [](const game::Links& l) { return l.CpTexture && !l.Link.empty(); });
     }));
     EXPECT_EQ(m->_links[0].Link, "market://details?id=com.tarmac.nitrodash");
     LoadCp* tile = makeTile(0);

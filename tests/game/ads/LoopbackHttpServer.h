@@ -27,7 +27,7 @@ public:
         int status = 200;
         std::string body;
         std::string contentType = "application/octet-stream";
-        bool hold = false; ///< answer only once release(path) is called
+        bool hold = false;    ///< answer only once release(path) is called
         std::string location; ///< sent as a Location header (redirects)
     };
 
@@ -51,7 +51,9 @@ public:
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     /// "http://127.0.0.1:PORT" + path.
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(m_port) + path;
+    }
 
     void route(const std::string& path, Route r) {
         std::lock_guard lock(m_mutex);
@@ -169,7 +171,8 @@ private:
                 r = it->second;
             }
             if (known && r.hold) {
-                m_cv.wait_for(lock, std::chrono::seconds(10), [&] { return m_stopping || m_released[path] > 0; });
+                m_cv.wait_for(lock, std::chrono::seconds(10),
+                              [&] { return m_stopping || m_released[path] > 0; });
                 if (m_released[path] > 0) {
                     --m_released[path];
                 }

@@ -1,12 +1,12 @@
 // The reward table: every string grants its reward (the screens' steps reached through their live
 // instances, played here by small stand-ins), near-miss spellings grant nothing, and the manager
 // announces every grant.
+#include "game/ads/RewardDispatch.h"
 #include "engine/prefs/Preferences.h"
 #include "game/ads/AdCalls.h"
-#include "game/ads/RewardDispatch.h"
+#include "game/ads/AdsTestFixture.h"
 #include "game/ads/RewardTargets.h"
 #include "game/state/VT_SaveData.h"
-#include "game/ads/AdsTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +77,17 @@ public:
         RewardTargets<DoubleLevelReward>::join(*this, *this);
         RewardTargets<CashReward>::join(*this, *this);
     }
-    void unlockMode(int mode) override { calls().push_back("levels.unlockMode(" + std::to_string(mode) + ")"); }
+    void unlockMode(int mode) override {
+        calls().push_back("levels.unlockMode(" + std::to_string(mode) + ")");
+    }
     void testdrive1() override { calls().push_back("garage.testdrive1"); }
     void rewardCash_unlock_color() override { calls().push_back("colours.rewardCash_unlock_color"); }
     void buyWithWatchVideo() override { calls().push_back("showroom.buyWithWatchVideo"); }
     void doubleTheReward() override { calls().push_back("controller.doubleTheReward"); }
     int rewardCashAmount() const override { return cash; }
-    void GiveCash(int amount) override { calls().push_back("panel.GiveCash(" + std::to_string(amount) + ")"); }
+    void GiveCash(int amount) override {
+        calls().push_back("panel.GiveCash(" + std::to_string(amount) + ")");
+    }
 };
 ENGINE_REFLECT(StandInMenus) {}
 
@@ -134,7 +138,7 @@ TEST_F(RewardDispatchTest, EveryStringGrantsItsReward) {
     makeScreens();
     struct Case {
         const char* reward;
-        int coins;           // added to "coins"
+        int coins;                      // added to "coins"
         std::vector<std::string> steps; // screen steps called, in order
     };
     const Case cases[] = {
@@ -145,12 +149,26 @@ TEST_F(RewardDispatchTest, EveryStringGrantsItsReward) {
         {"drift_double", 0, {"drift.drift_double"}},
         {"Mode3", 0, {"levels.unlockMode(3)"}},
         {"test_drive", 0, {"garage.testdrive1"}},
-        {"CASH 1000", 1000, {}}, {"CASH 2000", 2000, {}}, {"CASH 3000", 3000, {}}, {"CASH 4000", 4000, {}},
-        {"CASH 5000", 5000, {}}, {"CASH 6000", 6000, {}}, {"CASH 2500", 2500, {}}, {"CASH 15000", 15000, {}},
-        {"CASH 25000", 25000, {}}, {"CASH 35000", 35000, {}}, {"CASH 10000", 10000, {}}, {"CASH 20000", 20000, {}},
-        {"CASH 30000", 30000, {}}, {"CASH 40000", 40000, {}}, {"CASH 100000", 100000, {}}, {"CASH 50000", 50000, {}},
+        {"CASH 1000", 1000, {}},
+        {"CASH 2000", 2000, {}},
+        {"CASH 3000", 3000, {}},
+        {"CASH 4000", 4000, {}},
+        {"CASH 5000", 5000, {}},
+        {"CASH 6000", 6000, {}},
+        {"CASH 2500", 2500, {}},
+        {"CASH 15000", 15000, {}},
+        {"CASH 25000", 25000, {}},
+        {"CASH 35000", 35000, {}},
+        {"CASH 10000", 10000, {}},
+        {"CASH 20000", 20000, {}},
+        {"CASH 30000", 30000, {}},
+        {"CASH 40000", 40000, {}},
+        {"CASH 100000", 100000, {}},
+        {"CASH 50000", 50000, {}},
         {"Tesla_Cybertruck", 0, {}},
-        {"police", 0, {}}, {"bomb", 0, {}}, {"stunt", 0, {}},
+        {"police", 0, {}},
+        {"bomb", 0, {}},
+        {"stunt", 0, {}},
         {"color", 0, {"colours.rewardCash_unlock_color"}},
         {"cars", 0, {"carshop.rewardCash_unlock_color"}},
         {"buyWithWatchVideo", 0, {"showroom.buyWithWatchVideo"}},
@@ -177,10 +195,34 @@ TEST_F(RewardDispatchTest, EveryStringGrantsItsReward) {
 TEST_F(RewardDispatchTest, NearMissesAndTheDeadEntriesGrantNothing) {
     makeScreens();
     engine::Preferences::setInt("coins", 40);
-    for (const char* reward : {"cash 1000", "CASH 1000 ", " CASH 1000", "CASH1000", "CASH 1001", "Cash", "CASH",
-                               "Respawn", "skip_level", "double cash", "Double  Cash", "double_cash", "DOUBLE_CASH",
-                               "mode3", "Mode 3", "Test_Drive", "tesla_cybertruck", "Police", "BOMB", "Color", "Cars",
-                               "buywithwatchvideo", "2XReward", "DoubleCash", "Cash ", "SaveMe", "DOUBLE CASH", "Mode4",
+    for (const char* reward : {"cash 1000",
+                               "CASH 1000 ",
+                               " CASH 1000",
+                               "CASH1000",
+                               "CASH 1001",
+                               "Cash",
+                               "CASH",
+                               "Respawn",
+                               "skip_level",
+                               "double cash",
+                               "Double  Cash",
+                               "double_cash",
+                               "DOUBLE_CASH",
+                               "mode3",
+                               "Mode 3",
+                               "Test_Drive",
+                               "tesla_cybertruck",
+                               "Police",
+                               "BOMB",
+                               "Color",
+                               "Cars",
+                               "buywithwatchvideo",
+                               "2XReward",
+                               "DoubleCash",
+                               "Cash ",
+                               "SaveMe",
+                               "DOUBLE CASH",
+                               "Mode4",
                                ""}) {
         SCOPED_TRACE(std::string("'") + reward + "'");
         calls().clear();
@@ -202,7 +244,7 @@ TEST_F(RewardDispatchTest, AScreenThatIsGoneGetsNothingAndTheOthersStillWork) {
     tw.step();
     manager->RewardVideo("Skip_Level");
     EXPECT_TRUE(calls().empty());
-    EXPECT_TRUE(announced.empty()); // nothing granted, nothing announced
+    EXPECT_TRUE(announced.empty());  // nothing granted, nothing announced
     manager->RewardVideo("respawn"); // the continue part still runs; the triggers' part is skipped
     EXPECT_EQ(calls(), std::vector<std::string>{"stunt.continue"});
     manager->RewardVideo("CASH 2500");

@@ -1,8 +1,8 @@
 // The store panel's free-cash button on its 30-minute cooldown, with the device clock moved by hand.
+#include "game/ads/Store_Panel.h"
 #include "engine/prefs/DateTimeText.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/ads/Store_Panel.h"
 #include "game/ads/AdsTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,11 @@ protected:
         manager = makeManager();
         tw.build([&] {
             engine::Canvas* canvas = engine::makeCanvas(tw.world(), "Canvas");
-            panel = engine::makePanel(tw.world(), canvas, "StorePanel", {0, 0, 600, 400}, {0, 0, 0, 1})->gameObject().getComponent<engine::Image>();
-            button = engine::makeButton(tw.world(), panel, "FreeCash", {20, 20, 200, 80}, "FREE", {0, 1, 0, 1});
+            panel = engine::makePanel(tw.world(), canvas, "StorePanel", {0, 0, 600, 400}, {0, 0, 0, 1})
+                        ->gameObject()
+                        .getComponent<engine::Image>();
+            button =
+                engine::makeButton(tw.world(), panel, "FreeCash", {20, 20, 200, 80}, "FREE", {0, 1, 0, 1});
             store = panel->gameObject().addComponent<Store_Panel>();
             store->button = &button->gameObject();
         });
@@ -71,8 +74,8 @@ TEST_F(Store_PanelTest, OpeningThePanelShowsTheMinutesLeft) {
         bool interactable;
     };
     const Case cases[] = {
-        {0s, "30", false},       {10min, "20", false},     {10min + 59s, "20", false}, {29min + 59s, "1", false},
-        {30min, nullptr, true},  {45min, nullptr, true},   {-5min, "35", false}, // clock set back: longer wait
+        {0s, "30", false},      {10min, "20", false},   {10min + 59s, "20", false}, {29min + 59s, "1", false},
+        {30min, nullptr, true}, {45min, nullptr, true}, {-5min, "35", false}, // clock set back: longer wait
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sincePress.count()) + " s");

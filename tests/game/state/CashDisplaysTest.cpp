@@ -125,9 +125,10 @@ TEST(Keys, CompositeKeysHaveNoSeparatorOrLeadingZeros) {
         std::string got;
         const char* want;
     };
-    for (const auto& [got, want] : {Case{game::keys::car(3), "car3"}, Case{game::keys::UnlockedPlayer(10), "UnlockedPlayer10"},
-                                    Case{game::keys::color(0), "color0"}, Case{game::keys::unlockedCar(12), "unlockedCar12"},
-                                    Case{game::keys::PlayerTyres(4), "PlayerTyres4"}}) {
+    for (const auto& [got, want] :
+         {Case{game::keys::car(3), "car3"}, Case{game::keys::UnlockedPlayer(10), "UnlockedPlayer10"},
+          Case{game::keys::color(0), "color0"}, Case{game::keys::unlockedCar(12), "unlockedCar12"},
+          Case{game::keys::PlayerTyres(4), "PlayerTyres4"}}) {
         EXPECT_EQ(got, want);
     }
 }

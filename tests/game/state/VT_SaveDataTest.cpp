@@ -1,6 +1,6 @@
+#include "game/state/VT_SaveData.h"
 #include "engine/prefs/Preferences.h"
 #include "game/state/Keys.h"
-#include "game/state/VT_SaveData.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
