@@ -1,7 +1,7 @@
 // The engine core's per-frame costs: dispatching frame calls to many objects, and resuming many
 // delayed calls and routines in one frame. Targets: 10,000 idle objects under 1 ms a frame;
 // 10,000 delayed calls plus 10,000 routines resuming in one frame under 2 ms.
-#include "app/Registration.h"
+#include "BenchMain.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -146,13 +146,6 @@ BENCHMARK(BM_ManyCallsOnOneComponent)->Arg(10'000)->Unit(benchmark::kMillisecond
 } // namespace
 
 int main(int argc, char** argv) {
-    app::registerAll();             // scenes and prefabs find their kinds by name
     engine::setLogToConsole(false); // scene changes log a line each
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -1,8 +1,8 @@
 // The cost of one headless frame of the driving scene in free roam with its city traffic: the whole
 // frame as the game runs it (input, physics with every car, traffic, the level's components, the
 // interface), without drawing. The budget is 2 ms; the median and the 99th percentile are reported.
+#include "BenchMain.h"
 #include "app/GameHost.h"
-#include "app/Registration.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/prefs/Preferences.h"
@@ -77,12 +77,5 @@ BENCHMARK(BM_FreeRoamFrame)->Unit(benchmark::kMillisecond)->Iterations(6000);
 } // namespace
 
 int main(int argc, char** argv) {
-    app::registerAll(); // scenes and prefabs find their kinds by name
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -6,7 +6,7 @@
 //   vehicle_us  the part of bullet_us spent in the raycast vehicles (wheel rays and impulses)
 //   ours_us     the rest: step_us - bullet_us
 //   ours_pct    ours_us against bullet_us
-#include "app/Registration.h"
+#include "BenchMain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -182,12 +182,5 @@ BENCHMARK(BM_CityFixedStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Min
 } // namespace
 
 int main(int argc, char** argv) {
-    app::registerAll(); // scenes and prefabs find their kinds by name
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -157,10 +157,14 @@ GameObject* ObjectTree::find(std::string_view nameOrPath) const {
         GameObject* o = findByPath(nameOrPath);
         return (o && o->activeInHierarchy()) ? o : nullptr;
     }
+    return firstShown([nameOrPath](const GameObject& o) { return o.name() == nameOrPath; });
+}
+
+GameObject* ObjectTree::firstShown(const std::function<bool(const GameObject&)>& matches) const {
     GameObject* found = nullptr;
     for (GameObject* r : m_roots) {
         r->visit(false, [&](const GameObject& o) {
-            if (o.name() == nameOrPath && !o.m_destroyPending) {
+            if (matches(o) && !o.m_destroyPending) {
                 found = const_cast<GameObject*>(&o);
                 return false;
             }
@@ -194,20 +198,7 @@ GameObject* ObjectTree::findByPath(std::string_view path) const {
 }
 
 GameObject* ObjectTree::findWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    for (GameObject* r : m_roots) {
-        r->visit(false, [&](const GameObject& o) {
-            if (o.tag() == tag && !o.m_destroyPending) {
-                found = const_cast<GameObject*>(&o);
-                return false;
-            }
-            return true;
-        });
-        if (found) {
-            break;
-        }
-    }
-    return found;
+    return firstShown([tag](const GameObject& o) { return o.tag() == tag; });
 }
 
 std::vector<GameObject*> ObjectTree::findAllWithTag(std::string_view tag) const {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,6 +117,8 @@ private:
 
     /// The root list `o` belongs in when it has no parent: the staged or the live one.
     std::vector<GameObject*>& rootListOf(const GameObject& o) { return o.m_staged ? m_staged : m_roots; }
+    /// The first shown object, in hierarchy order, that is not being destroyed and matches.
+    GameObject* firstShown(const std::function<bool(const GameObject&)>& matches) const;
     void registerObject(std::unique_ptr<GameObject> o, GameObject* parent);
     void activateComponent(Component& c);
     void deactivateComponent(Component& c);

@@ -190,25 +190,25 @@ void ContactTracker::deliver(World& world) {
         if (lo == nullptr || hi == nullptr) {
             continue;
         }
-        Collision forLo;
-        forLo.collider = hi;
-        forLo.gameObject = hi->attachedBody() ? hi->attachedBody() : &hi->gameObject();
-        forLo.relativeVelocity = e.velocityHi - e.velocityLo;
-        forLo.point = e.point;
-        forLo.normal = e.normalHiToLo;
-        deliverCollision(world, *lo, forLo);
+        // What one side of the pair is told: the other collider, its body's object, and velocity
+        // and normal as seen from the side told.
+        const auto seenBy = [&e](Collider& other, const Vec3& relativeVelocity, const Vec3& normal) {
+            Collision c;
+            c.collider = &other;
+            c.gameObject = other.attachedBody() ? other.attachedBody() : &other.gameObject();
+            c.relativeVelocity = relativeVelocity;
+            c.point = e.point;
+            c.normal = normal;
+            return c;
+        };
+        deliverCollision(world, *lo, seenBy(*hi, e.velocityHi - e.velocityLo, e.normalHiToLo));
+        // The first side's hooks may have destroyed either collider.
         lo = e.lo.get();
         hi = e.hi.get();
         if (lo == nullptr || hi == nullptr) {
             continue;
         }
-        Collision forHi;
-        forHi.collider = lo;
-        forHi.gameObject = lo->attachedBody() ? lo->attachedBody() : &lo->gameObject();
-        forHi.relativeVelocity = e.velocityLo - e.velocityHi;
-        forHi.point = e.point;
-        forHi.normal = -e.normalHiToLo;
-        deliverCollision(world, *hi, forHi);
+        deliverCollision(world, *hi, seenBy(*lo, e.velocityLo - e.velocityHi, -e.normalHiToLo));
     }
 }
 

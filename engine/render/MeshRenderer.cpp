@@ -34,7 +34,10 @@ void MeshRenderer::setColor(Vec4 c) {
 std::string MeshRenderer::materialNames() const {
     std::string out;
     for (const auto& m : materials) {
-        out += (out.empty() ? "" : ",") + (m ? m->name : std::string("null"));
+        if (!out.empty()) {
+            out += ',';
+        }
+        out += m ? m->name : std::string("null");
     }
     return out;
 }
