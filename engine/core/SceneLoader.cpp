@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTree.h"
 
+#include <algorithm>
+
 namespace engine {
 
 SceneLoader::SceneLoader(World& world, ObjectTree& tree) : m_world(world), m_tree(tree) {}
@@ -79,6 +81,15 @@ void SceneLoader::beginAsyncBuild(AsyncLoad& load) {
     load.m_nextStep = 0;
 }
 
+void SceneLoader::runNextStep(AsyncLoad& load) {
+    // Taken out of the list before it runs: a step that queues more steps grows the list, which
+    // would move the very function that is running.
+    const std::function<void()> step = std::move(load.m_build->m_steps[load.m_nextStep]);
+    ++load.m_nextStep;
+    buildStaged(step);
+    load.m_totalSteps = std::max(load.m_totalSteps, load.m_build->m_steps.size() + 1);
+}
+
 void SceneLoader::cancelAsyncLoad() {
     m_tree.discardStaged();
     m_asyncLoad->m_cancelled = true;
@@ -97,8 +108,9 @@ void SceneLoader::processRequests() {
         load->m_scene = m_buildList[static_cast<size_t>(index)].name;
         load->m_buildIndex = index;
         beginAsyncBuild(*load);
-        for (auto& step : load->m_build->m_steps) {
-            buildStaged(step);
+        // By index: a step may queue further steps, which grows the list under it.
+        while (load->m_nextStep < load->m_build->m_steps.size()) {
+            runNextStep(*load);
         }
         activateStaged(*load);
         m_asyncLoad.reset();
@@ -111,8 +123,7 @@ void SceneLoader::processRequests() {
     if (!load.m_started) {
         beginAsyncBuild(load);
     } else if (load.m_nextStep < load.m_build->m_steps.size()) {
-        buildStaged(load.m_build->m_steps[load.m_nextStep]);
-        ++load.m_nextStep;
+        runNextStep(load);
     } else if (load.allowSceneActivation) {
         auto keep = m_asyncLoad;
         activateStaged(load);
@@ -120,9 +131,11 @@ void SceneLoader::processRequests() {
     }
     // Exactly 0.9 once every step has run: loaders compare against it while activation is held.
     const size_t done = load.m_nextStep + 1;
-    load.m_progress = done >= load.m_totalSteps
-                          ? 0.9f
-                          : 0.9f * (static_cast<float>(done) / static_cast<float>(load.m_totalSteps));
+    const float progress = done >= load.m_totalSteps
+                               ? 0.9f
+                               : 0.9f * (static_cast<float>(done) / static_cast<float>(load.m_totalSteps));
+    // Steps queued by steps make the total grow; the bar still never moves back.
+    load.m_progress = std::max(load.m_progress, progress);
 }
 
 void SceneLoader::activateStaged(AsyncLoad& load) {

@@ -55,6 +55,8 @@ public:
 private:
     /// Runs the scene's builder with new roots staged; counts its queued steps.
     void beginAsyncBuild(AsyncLoad& load);
+    /// Runs the load's next build step and counts the steps it queued.
+    void runNextStep(AsyncLoad& load);
     /// Runs `fn` inside a construction scope with new roots staged.
     void buildStaged(const std::function<void()>& fn);
     /// The pending background load gives way to another: its staged objects go, awaiting it ends.

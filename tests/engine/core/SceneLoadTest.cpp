@@ -192,6 +192,59 @@ TEST_F(SceneLoadTest, ABackgroundLoadBuildsStepByStepAndWaitsForActivation) {
     EXPECT_EQ(garageBuilds, 1);
 }
 
+/// A course whose next piece is known only once the last is placed: each build step queues the
+/// next one from inside itself.
+struct GrowingCourse {
+    static constexpr int kPieces = 6;
+    SceneBuild* build = nullptr;
+    Entries placed;
+
+    void queuePiece(int i) {
+        // Small enough for std::function to hold in place, so a step list that grew under a running
+        // step would move the running step itself.
+        build->step([this, i] {
+            if (i + 1 < kPieces) {
+                queuePiece(i + 1);
+            }
+            const std::string name = "course piece " + std::to_string(i);
+            build->world().createObject(name);
+            placed.push_back(name);
+        });
+    }
+};
+
+TEST(SceneLoad, AStepMayQueueFurtherStepsInEitherKindOfLoad) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "background load" : "direct load");
+        testing_support::TestWorld tw;
+        GrowingCourse course;
+        tw->setBuildList({{"Course", [&course](SceneBuild& b) {
+                               course.build = &b;
+                               course.queuePiece(0);
+                           }}});
+        if (background) {
+            const auto load = tw->loadSceneAsync("Course");
+            ASSERT_NE(load, nullptr);
+            float progress = 0.0f;
+            for (int frame = 0; frame < 3 * GrowingCourse::kPieces && !load->isDone(); ++frame) {
+                tw.step();
+                EXPECT_GE(load->progress(), progress) << "the bar never moves back";
+                progress = load->progress();
+            }
+            EXPECT_TRUE(load->isDone());
+        } else {
+            ASSERT_TRUE(tw->loadScene("Course"));
+            tw.step();
+        }
+        EXPECT_EQ(tw->activeSceneName(), "Course");
+        ASSERT_EQ(course.placed.size(), size_t(GrowingCourse::kPieces));
+        for (int i = 0; i < GrowingCourse::kPieces; ++i) {
+            EXPECT_EQ(course.placed[size_t(i)], "course piece " + std::to_string(i));
+            EXPECT_NE(tw->find(course.placed[size_t(i)]), nullptr);
+        }
+    }
+}
+
 TEST_F(SceneLoadTest, AnAllowedBackgroundLoadActivatesOnceBuilt) {
     startInMenu();
     auto load = tw->loadSceneAsync("Level"); // no steps: built in one frame, active in the next
