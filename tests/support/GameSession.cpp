@@ -1,6 +1,8 @@
 #include "support/GameSession.h"
 
 #include "app/ScriptDriveCommand.h"
+#include "engine/ads/AdNetworks.h"
+#include "engine/ads/SimulatedAds.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
@@ -18,6 +20,9 @@ GameSession::GameSession(Setup setup) {
         // is gone, as it is for a new process.
         engine::ProcessState::resetAll();
         engine::Input::current().reset();
+        // A relaunch keeps the simulated networks' settings (a launch's --ads-* flags hold for the
+        // whole process), so what an earlier test's `ads fill` changed is undone here.
+        engine::AdNetworks::builtIn().setSettings(engine::AdsSettings{});
     }
     app::Options o;
     o.headless = true;
