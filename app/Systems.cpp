@@ -27,8 +27,6 @@ worldSystems(engine::World& world, engine::PreferenceStore& store, const SystemS
     // Only moves a silent output on at step 7, which nothing else depends on; with the window's parts.
     if (slots.sound == Sound::Device) {
         add(engine::AudioSystem::openDefault());
-    } else if (slots.sound == Sound::Silent) {
-        add(engine::AudioSystem::silent());
     }
     // The one system that draws (step 6), so nothing orders it against the others; with the
     // window's parts.

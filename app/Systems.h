@@ -23,7 +23,6 @@ using SystemMaker = std::function<std::unique_ptr<engine::WorldSystem>()>;
 enum class Sound {
     None,   ///< no audio system: sources play on the process-wide silent mixer (--headless)
     Device, ///< the default sound device, silent when it cannot be opened (the window program)
-    Silent, ///< an audio system that never opens a device
 };
 
 /// The parts of the list only some runs have. An empty maker leaves its system out.

@@ -79,9 +79,6 @@ TEST(Systems, EachKindOfRunGetsItsPartsInTheOneOrder) {
           .renderer = stub("renderer"),
           .scriptedDriving = stub("driving")},
          {"input", "events", "audio", "renderer", "driving", "physics", "ui", "web", "ads", "prefs"}},
-        {"silent sound",
-         {.sound = app::Sound::Silent},
-         {"input", "audio", "physics", "ui", "web", "ads", "prefs"}},
     };
     testing_support::TestWorld tw;
     for (const Case& c : cases) {
