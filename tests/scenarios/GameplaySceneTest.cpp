@@ -177,6 +177,19 @@ bool driveRoute(DrivingGame& g, const std::vector<engine::Vec3>& route, const st
     return false;
 }
 
+/// Stunt level `k`'s course, placed at the origin and through its first frame; null (with a
+/// failure) when no prefab has the level's name.
+engine::GameObject* placeStuntLevel(testing_support::TestWorld& w, int k) {
+    const engine::Prefab prefab = engine::PrefabRegistry::find(scenes::gameplay::stuntLevelName(k));
+    EXPECT_TRUE(prefab.valid());
+    if (!prefab.valid()) {
+        return nullptr;
+    }
+    engine::GameObject* level = w->instantiate(prefab, engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0));
+    w.step();
+    return level;
+}
+
 } // namespace
 
 TEST(GameplayScene, ThePursuitIsWonByDrivingRoundTheSpikesToTheArch) {
@@ -371,10 +384,8 @@ TEST(GameplayScene, EveryStuntLevelIsACourseToStartSaveFallAndFinish) {
     int lastRamps = 0;
     for (int k = 0; k < scenes::gameplay::kStuntLevelTemplates; ++k) {
         SCOPED_TRACE("level " + std::to_string(k));
-        const engine::Prefab prefab = engine::PrefabRegistry::find(scenes::gameplay::stuntLevelName(k));
-        ASSERT_TRUE(prefab.valid());
-        engine::GameObject* level = w->instantiate(prefab, engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0));
-        w.step();
+        engine::GameObject* level = placeStuntLevel(w, k);
+        ASSERT_NE(level, nullptr) << "no prefab for the level";
         std::map<std::string, int> tags;
         int ramps = 0;
         level->visit(true, [&](const engine::GameObject& o) {
@@ -486,10 +497,8 @@ TEST(GameplayScene, EveryPointBesideEveryStuntCourseHasAHazardBelowIt) {
     scenes::gameplay::registerStuntLevels();
     for (int k = 0; k < scenes::gameplay::kStuntLevelTemplates; ++k) {
         SCOPED_TRACE("level " + std::to_string(k));
-        const engine::Prefab prefab = engine::PrefabRegistry::find(scenes::gameplay::stuntLevelName(k));
-        ASSERT_TRUE(prefab.valid());
-        engine::GameObject* level = w->instantiate(prefab, engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0));
-        w.step();
+        engine::GameObject* level = placeStuntLevel(w, k);
+        ASSERT_NE(level, nullptr) << "no prefab for the level";
         const std::vector<Drop> drops = dropsBeside(*level, *physics);
         EXPECT_GE(drops.size(), 6u);
         // Car-sized bodies with the car's own hazard handling, stacked apart at each point and all
