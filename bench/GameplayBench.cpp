@@ -74,6 +74,28 @@ void BM_FreeRoamFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeRoamFrame)->Unit(benchmark::kMillisecond)->Iterations(6000);
 
+// Loading the driving scene, as the loading screen's direct load does it: the whole build of the
+// scene (city, cars, interface, every stunt level's start), the old scene freed, and the first
+// frame of the new one. Arg: the mode ("mode" 4 is a stunt level, 1 free roam).
+void BM_GameplayLoad(benchmark::State& state) {
+    testing_support::TempFolder folder("gameplay-load-bench");
+    engine::setLogToConsole(false);
+    app::Options options;
+    options.headless = true;
+    options.dataDir = folder.path();
+    app::GameHost host(options, true);
+    host.launch();
+    engine::Preferences::setInt(game::keys::mode, static_cast<int>(state.range(0)));
+    engine::Preferences::setInt(game::keys::stuntLevels, 3);
+    for (auto _ : state) {
+        host.world().loadScene("Gameplay");
+        host.frame();
+        host.frame();
+    }
+    state.counters["objects"] = static_cast<double>(host.world().objectCount());
+}
+BENCHMARK(BM_GameplayLoad)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 } // namespace
 
 int main(int argc, char** argv) {
