@@ -8,6 +8,7 @@
 #include "engine/ui/UiKinds.h"
 #include "engine/vehicle/VehicleKinds.h"
 #include "game/GameKinds.h"
+#include "scenes/CityBuilder.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ void registerAll() {
     engine::installUiHooks();
     game::registerGameKinds();
     game::installGameHooks();
+    scenes::gameplay::registerCityGenerators();
 }
 
 } // namespace app

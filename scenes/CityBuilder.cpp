@@ -2,26 +2,29 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/content/ContentParams.h"
+#include "engine/content/Generators.h"
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/traffic/TrafficLane.h"
 #include "engine/traffic/TrafficManager.h"
 #include "engine/traffic/TrafficSpawner.h"
 #include "game/world/LightAdjuster.h"
 #include "game/world/Missions_Trigger.h"
 #include "game/world/Rotate.h"
-#include "game/world/Rotation_off.h"
 #include "game/world/Rotator.h"
 #include "game/world/SpeedCapture.h"
 #include "game/world/WaypointController.h"
 #include "game/world/rotateit.h"
+#include "scenes/CityContent.h"
 #include "scenes/SceneKit.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace scenes::gameplay {
 
@@ -29,6 +32,8 @@ using engine::GameObject;
 using engine::Material;
 using engine::Vec3;
 using engine::Vec4;
+using engine::content::GeneratorCall;
+using engine::content::Params;
 
 namespace {
 
@@ -43,22 +48,244 @@ float hash(int a, int b, int salt) {
 }
 
 /// True when `v` lies within an intersection of the grid along one axis.
-bool atCrossing(float v) {
-    for (float line : kRoadLines) {
-        if (std::fabs(v - line) < kRoadHalfWidth + 1.0f) {
+bool atCrossing(const CityLayout& city, float v) {
+    for (float line : city.roads) {
+        if (std::fabs(v - line) < city.roadHalfWidth + 1.0f) {
             return true;
         }
     }
     return false;
 }
 
-constexpr float kGridMin = -240.0f;
-constexpr float kGridMax = 240.0f;
-constexpr float kSpan = kGridMax - kGridMin + 2.0f * kRoadHalfWidth;
+/// True when the generator call has `key`; otherwise reports it missing.
+bool need(const Params& params, const char* key) {
+    if (params.has(key)) {
+        return true;
+    }
+    params.problem(std::string("missing \"") + key + "\"");
+    return false;
+}
 
-/// Centres of the sixteen blocks along one axis.
-constexpr std::array<float, 4> kBlockCentres{-180.0f, -60.0f, 60.0f, 180.0f};
-constexpr float kBlockSize = 120.0f - 2.0f * kRoadHalfWidth;
+/// The ground, the asphalt with its markings and the wall round the city, under env_game.
+void buildRoads(engine::World& w, GameObject* env, const CityLayout& city) {
+    const float groundSide = 2.0f * city.groundHalf + 40.0f;
+    GameObject* ground = w.createObject("Ground", env);
+    ground
+        ->addComponent<engine::MeshRenderer>(
+            engine::Mesh::plane({groundSide, groundSide}, 8),
+            newMaterial("Grass", {.colour = {0.26f, 0.46f, 0.22f, 1.0f}, .smoothness = 0.1f}))
+        ->castShadows = false;
+    solidBox(w, ground, "Surface", {0.0f, -1.0f, 0.0f}, {groundSide, 2.0f, groundSide});
+
+    const float half = city.roadHalfWidth;
+    GameObject* roads = w.createObject("Roads", env);
+    MeshBatch asphalt;
+    for (float line : city.roads) {
+        asphalt.addBox({line, 0.012f, 0.0f}, {2.0f * half, 0.02f, city.span()});
+        asphalt.addBox({0.0f, 0.014f, line}, {city.span(), 0.02f, 2.0f * half});
+    }
+    asphalt.build(w, roads, "Asphalt",
+                  newMaterial("Asphalt", {.colour = {0.17f, 0.17f, 0.19f, 1.0f}, .smoothness = 0.25f}),
+                  false);
+
+    MeshBatch white;
+    MeshBatch yellow;
+    for (float line : city.roads) {
+        for (float t = city.gridMin(); t < city.gridMax(); t += 6.0f) {
+            const float mid = t + 1.5f;
+            if (atCrossing(city, mid)) {
+                continue;
+            }
+            // Centre dashes, 3 m on and 3 m off, each way.
+            yellow.addBox({line, 0.03f, mid}, {0.18f, 0.01f, 3.0f});
+            yellow.addBox({mid, 0.031f, line}, {3.0f, 0.01f, 0.18f});
+        }
+        for (float side : {-1.0f, 1.0f}) {
+            const float edge = line + side * (half - 0.35f);
+            for (size_t k = 0; k + 1 < city.roads.size(); ++k) {
+                const float from = city.roads[k] + half + 1.0f;
+                const float to = city.roads[k + 1] - half - 1.0f;
+                white.addBox({edge, 0.03f, 0.5f * (from + to)}, {0.15f, 0.01f, to - from});
+                white.addBox({0.5f * (from + to), 0.031f, edge}, {to - from, 0.01f, 0.15f});
+            }
+        }
+    }
+    // Zebra crossings on every approach to every crossing.
+    for (float x : city.roads) {
+        for (float z : city.roads) {
+            for (float side : {-1.0f, 1.0f}) {
+                for (int s = 0; s < 6; ++s) {
+                    const float across = -half + 1.0f + 2.0f * static_cast<float>(s);
+                    white.addBox({x + across, 0.032f, z + side * (half + 3.0f)}, {0.9f, 0.01f, 3.0f});
+                    white.addBox({x + side * (half + 3.0f), 0.033f, z + across}, {3.0f, 0.01f, 0.9f});
+                }
+            }
+        }
+    }
+    white.build(w, roads, "Markings",
+                newMaterial("Road paint", {.colour = {0.93f, 0.93f, 0.90f, 1.0f}, .smoothness = 0.4f}),
+                false);
+    yellow.build(w, roads, "Centre lines",
+                 newMaterial("Centre paint", {.colour = {0.98f, 0.78f, 0.12f, 1.0f}, .smoothness = 0.4f}),
+                 false);
+
+    // A low wall round the city so nobody drives off the edge of the world.
+    GameObject* walls = w.createObject("CityWalls", env);
+    MeshBatch wall;
+    const float r = city.gridMax() + 22.0f;
+    for (int k = 0; k < 4; ++k) {
+        const bool alongX = k < 2;
+        const float at = (k % 2 == 0 ? -r : r);
+        const Vec3 c = alongX ? Vec3(0.0f, 0.6f, at) : Vec3(at, 0.6f, 0.0f);
+        const Vec3 size = alongX ? Vec3(2.0f * r, 1.2f, 1.0f) : Vec3(1.0f, 1.2f, 2.0f * r);
+        wall.addBox(c, size);
+        solidBox(w, walls, "Wall " + std::to_string(k), c, size);
+    }
+    wall.build(w, walls, "Barrier", newMaterial("Barrier", {.colour = {0.75f, 0.75f, 0.72f, 1.0f}}));
+}
+
+/// "RoadGrid" on env_game: the roads of the layout its parameters give.
+bool roadGrid(const GeneratorCall& call) {
+    const std::optional<CityLayout> city = CityLayout::read(call.params);
+    if (!city) {
+        return false;
+    }
+    buildRoads(call.world, &call.target, *city);
+    return true;
+}
+
+/// "SpeedCamera" on a camera's site: a head on a pole by the road ("pole": its foot, in the site's
+/// axes), seeing cars within "reach" metres and asking them for "required" km/h.
+bool speedCamera(const GeneratorCall& call) {
+    const Params& params = call.params;
+    if (!need(params, "pole") || !need(params, "reach") || !need(params, "required")) {
+        return false;
+    }
+    engine::World& w = call.world;
+    const Vec3 base = params.vec3("pole", Vec3(0.0f));
+    const float reach = params.number("reach", 0.0f);
+    if (!(reach > 0.0f)) {
+        params.problem("reach must be above 0");
+        return false;
+    }
+    GameObject* pole = solidBox(w, &call.target, "Pole", base + Vec3(0.0f, 2.5f, 0.0f), {0.3f, 5.0f, 0.3f});
+    pole->addComponent<engine::MeshRenderer>(
+        engine::Mesh::cylinder(0.15f, 5.0f, 10),
+        sharedMaterial("Camera pole", {.colour = {0.30f, 0.32f, 0.35f, 1.0f}, .smoothness = 0.5f}));
+    GameObject* head = w.createObject("Head", &call.target);
+    head->setTag("speedcheck");
+    head->transform().setLocalPosition(base + Vec3(0.0f, 5.3f, 0.0f));
+    head->addComponent<engine::MeshRenderer>(
+        engine::Mesh::box({0.8f, 0.7f, 1.4f}),
+        sharedMaterial("Camera box", {.colour = {0.95f, 0.80f, 0.15f, 1.0f}, .smoothness = 0.6f}));
+    GameObject* lens = w.createObject("Lens", head);
+    lens->transform().setLocalPosition({0.0f, 0.0f, -0.72f});
+    const Vec4 red{0.9f, 0.15f, 0.1f, 1.0f};
+    lens->addComponent<engine::MeshRenderer>(
+        engine::Mesh::box({0.4f, 0.4f, 0.05f}),
+        sharedMaterial("Camera lens", {.colour = red, .shading = engine::Shading::Unlit, .emission = red}));
+    addSphereTrigger(*head, reach);
+    head->addComponent<game::SpeedCapture>()->RequiredSpeed = params.number("required", 0.0f);
+    return true;
+}
+
+/// "MissionCircle": a glowing ring of "radius" metres with a beam, and the trigger that offers the
+/// mission to a car inside it.
+bool missionCircle(const GeneratorCall& call) {
+    if (!need(call.params, "radius")) {
+        return false;
+    }
+    const float radius = call.params.number("radius", 0.0f);
+    if (!(radius > 0.4f)) {
+        call.params.problem("radius must be above 0.4");
+        return false;
+    }
+    engine::World& w = call.world;
+    GameObject* ring = w.createObject("Ring", &call.target);
+    ring->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(radius, 0.08f, 40),
+                                             glowMaterial("Mission ring", {1.0f, 0.8f, 0.1f, 1.0f}))
+        ->castShadows = false;
+    GameObject* beam = w.createObject("Beam", &call.target);
+    beam->transform().setLocalPosition({0.0f, 12.0f, 0.0f});
+    auto beamMat = newMaterial(
+        "Mission beam", {.colour = {1.0f, 0.85f, 0.2f, 0.28f}, .shading = engine::Shading::Transparent});
+    beam->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(radius - 0.4f, 24.0f, 32), beamMat)
+        ->castShadows = false;
+    beam->addComponent<game::rotateit>();
+    addSphereTrigger(call.target, radius);
+    call.target.addComponent<game::Missions_Trigger>();
+    return true;
+}
+
+/// "MissionArrows": arrows painted on the road pointing north, one at each of "arrows" ({"at"}).
+bool missionArrows(const GeneratorCall& call) {
+    MeshBatch arrows;
+    for (const Params& arrow : call.params.list("arrows")) {
+        if (!need(arrow, "at")) {
+            return false;
+        }
+        const Vec3 at = arrow.vec3("at", Vec3(0.0f));
+        arrows.addBox({at.x, at.y + 0.04f, at.z}, {0.6f, 0.01f, 5.0f});
+        arrows.addBox({at.x - 0.9f, at.y + 0.041f, at.z + 1.8f}, {0.5f, 0.01f, 2.2f}, 40.0f);
+        arrows.addBox({at.x + 0.9f, at.y + 0.041f, at.z + 1.8f}, {0.5f, 0.01f, 2.2f}, -40.0f);
+    }
+    arrows.build(call.world, &call.target, "Arrows", glowMaterial("Mission arrow", {1.0f, 0.8f, 0.1f, 1.0f}),
+                 false);
+    return true;
+}
+
+/// "EscapeArch": the pursuit's finish, an arch "width" metres across over a finish-line trigger.
+bool escapeArch(const GeneratorCall& call) {
+    if (!need(call.params, "width")) {
+        return false;
+    }
+    const float width = call.params.number("width", 0.0f);
+    if (!(width > 0.0f)) {
+        call.params.problem("width must be above 0");
+        return false;
+    }
+    engine::World& w = call.world;
+    auto archMat = glowMaterial("Escape arch", {0.2f, 1.0f, 0.35f, 1.0f});
+    MeshBatch arch;
+    arch.addBox({-0.5f * width, 4.0f, 0.0f}, {0.8f, 8.0f, 0.8f});
+    arch.addBox({0.5f * width, 4.0f, 0.0f}, {0.8f, 8.0f, 0.8f});
+    arch.addBox({0.0f, 8.2f, 0.0f}, {width + 0.8f, 0.8f, 0.8f});
+    arch.build(w, &call.target, "Arch", archMat);
+    GameObject* flag = w.createObject("Flag", &call.target);
+    flag->transform().setLocalPosition({0.0f, 11.0f, 0.0f});
+    flag->addComponent<engine::MeshRenderer>(engine::Mesh::box({3.0f, 2.0f, 0.1f}), archMat);
+    flag->addComponent<game::rotateit>();
+    triggerBox(w, &call.target, "FinishLine", "Finish", {0.0f, 1.5f, 0.0f}, {width, 3.0f, width});
+    return true;
+}
+
+/// "SpikeStrip": spikes across a road "width" metres wide (along the object's x axis), ending the
+/// run of a car that drives over them.
+bool spikeStrip(const GeneratorCall& call) {
+    if (!need(call.params, "width")) {
+        return false;
+    }
+    const float width = call.params.number("width", 0.0f);
+    if (!(width > 0.0f)) {
+        call.params.problem("width must be above 0");
+        return false;
+    }
+    engine::World& w = call.world;
+    const Vec4 amber{1.0f, 0.75f, 0.1f, 1.0f};
+    GameObject* teeth = w.createObject("Teeth", &call.target);
+    teeth->addComponent<engine::MeshRenderer>(
+        engine::Mesh::box({width, 0.12f, 0.8f}),
+        sharedMaterial("Spike strip", {.colour = {0.1f, 0.1f, 0.1f, 1.0f}, .smoothness = 0.5f}));
+    teeth->transform().setLocalPosition({0.0f, 0.06f, 0.0f});
+    GameObject* warn = w.createObject("Warning", &call.target);
+    warn->transform().setLocalPosition({0.0f, 0.07f, 0.6f});
+    warn->addComponent<engine::MeshRenderer>(
+        engine::Mesh::box({width, 0.02f, 0.3f}),
+        sharedMaterial("Spike warning",
+                       {.colour = amber, .shading = engine::Shading::Unlit, .emission = amber}));
+    triggerBox(w, &call.target, "Hazard", "GameOver", {0.0f, 0.6f, 0.0f}, {width, 1.2f, 1.0f});
+    return true;
+}
 
 } // namespace
 
@@ -79,86 +306,27 @@ void buildCityGround(Parts& p) {
     light->intensity = 0.95f;
     light->color = {1.0f, 0.95f, 0.86f, 1.0f};
 
-    p.env = w.createObject("env_game");
-    p.ground = w.createObject("Ground", p.env);
-    p.ground
-        ->addComponent<engine::MeshRenderer>(
-            engine::Mesh::plane({2.0f * kCityHalf + 40.0f, 2.0f * kCityHalf + 40.0f}, 8),
-            newMaterial("Grass", {.colour = {0.26f, 0.46f, 0.22f, 1.0f}, .smoothness = 0.1f}))
-        ->castShadows = false;
-    solidBox(w, p.ground, "Surface", {0.0f, -1.0f, 0.0f},
-             {2.0f * kCityHalf + 40.0f, 2.0f, 2.0f * kCityHalf + 40.0f});
-
-    GameObject* roads = w.createObject("Roads", p.env);
-    MeshBatch asphalt;
-    for (float line : kRoadLines) {
-        asphalt.addBox({line, 0.012f, 0.0f}, {2.0f * kRoadHalfWidth, 0.02f, kSpan});
-        asphalt.addBox({0.0f, 0.014f, line}, {kSpan, 0.02f, 2.0f * kRoadHalfWidth});
+    // The grid and everything laid out by it come from the city's file; without it the city is bare.
+    p.env = buildCityObject(w, "env_game");
+    if (p.env == nullptr) {
+        p.env = w.createObject("env_game");
+        return;
     }
-    asphalt.build(w, roads, "Asphalt",
-                  newMaterial("Asphalt", {.colour = {0.17f, 0.17f, 0.19f, 1.0f}, .smoothness = 0.25f}),
-                  false);
-
-    MeshBatch white;
-    MeshBatch yellow;
-    for (float line : kRoadLines) {
-        for (float t = kGridMin; t < kGridMax; t += 6.0f) {
-            const float mid = t + 1.5f;
-            if (atCrossing(mid)) {
-                continue;
-            }
-            // Centre dashes, 3 m on and 3 m off, each way.
-            yellow.addBox({line, 0.03f, mid}, {0.18f, 0.01f, 3.0f});
-            yellow.addBox({mid, 0.031f, line}, {3.0f, 0.01f, 0.18f});
-        }
-        for (float side : {-1.0f, 1.0f}) {
-            const float edge = line + side * (kRoadHalfWidth - 0.35f);
-            for (size_t k = 0; k + 1 < kRoadLines.size(); ++k) {
-                const float from = kRoadLines[k] + kRoadHalfWidth + 1.0f;
-                const float to = kRoadLines[k + 1] - kRoadHalfWidth - 1.0f;
-                white.addBox({edge, 0.03f, 0.5f * (from + to)}, {0.15f, 0.01f, to - from});
-                white.addBox({0.5f * (from + to), 0.031f, edge}, {to - from, 0.01f, 0.15f});
-            }
-        }
-    }
-    // Zebra crossings on every approach to every crossing.
-    for (float x : kRoadLines) {
-        for (float z : kRoadLines) {
-            for (float side : {-1.0f, 1.0f}) {
-                for (int s = 0; s < 6; ++s) {
-                    const float across = -kRoadHalfWidth + 1.0f + 2.0f * static_cast<float>(s);
-                    white.addBox({x + across, 0.032f, z + side * (kRoadHalfWidth + 3.0f)},
-                                 {0.9f, 0.01f, 3.0f});
-                    white.addBox({x + side * (kRoadHalfWidth + 3.0f), 0.033f, z + across},
-                                 {3.0f, 0.01f, 0.9f});
-                }
-            }
-        }
-    }
-    white.build(w, roads, "Markings",
-                newMaterial("Road paint", {.colour = {0.93f, 0.93f, 0.90f, 1.0f}, .smoothness = 0.4f}),
-                false);
-    yellow.build(w, roads, "Centre lines",
-                 newMaterial("Centre paint", {.colour = {0.98f, 0.78f, 0.12f, 1.0f}, .smoothness = 0.4f}),
-                 false);
-
-    // A low wall round the city so nobody drives off the edge of the world.
-    GameObject* walls = w.createObject("CityWalls", p.env);
-    MeshBatch wall;
-    const float r = kGridMax + 22.0f;
-    for (int k = 0; k < 4; ++k) {
-        const bool alongX = k < 2;
-        const float at = (k % 2 == 0 ? -r : r);
-        const Vec3 c = alongX ? Vec3(0.0f, 0.6f, at) : Vec3(at, 0.6f, 0.0f);
-        const Vec3 s = alongX ? Vec3(2.0f * r, 1.2f, 1.0f) : Vec3(1.0f, 1.2f, 2.0f * r);
-        wall.addBox(c, s);
-        solidBox(w, walls, "Wall " + std::to_string(k), c, s);
-    }
-    wall.build(w, walls, "Barrier", newMaterial("Barrier", {.colour = {0.75f, 0.75f, 0.72f, 1.0f}}));
+    p.ground = p.env->findChild("Ground");
+    p.layout = cityLayout();
 }
 
 void buildCityBlocks(Parts& p) {
+    if (!p.layout) {
+        return;
+    }
     engine::World& w = *p.world;
+    const std::vector<float> centres = p.layout->blockCentres();
+    const float blockSize = p.layout->blockSize();
+    const float kerb = p.layout->kerb;
+    const float pavement = p.layout->pavement;
+    // The block north-east of the centre is a park with trees and a fountain.
+    const size_t park = centres.size() / 2;
     GameObject* blocks = w.createObject("Blocks", p.env);
     GameObject* colliders = w.createObject("BuildingColliders", blocks);
     const std::array<std::shared_ptr<Material>, 4> facades{
@@ -174,17 +342,17 @@ void buildCityBlocks(Parts& p) {
     MeshBatch trunks;
     MeshBatch leaves;
 
-    for (int bx = 0; bx < 4; ++bx) {
-        for (int bz = 0; bz < 4; ++bz) {
-            const float cx = kBlockCentres[size_t(bx)];
-            const float cz = kBlockCentres[size_t(bz)];
-            pavements.addBox({cx, kKerb * 0.5f, cz}, {kBlockSize, kKerb, kBlockSize});
+    const int blocksAlong = static_cast<int>(centres.size());
+    for (int bx = 0; bx < blocksAlong; ++bx) {
+        for (int bz = 0; bz < blocksAlong; ++bz) {
+            const float cx = centres[size_t(bx)];
+            const float cz = centres[size_t(bz)];
+            pavements.addBox({cx, kerb * 0.5f, cz}, {blockSize, kerb, blockSize});
             solidBox(w, colliders, "Block " + std::to_string(bx) + "," + std::to_string(bz),
-                     {cx, kKerb * 0.5f, cz}, {kBlockSize, kKerb, kBlockSize});
-            // The block north-east of the centre is a park with trees and a fountain.
-            if (bx == 2 && bz == 2) {
-                grass.addBox({cx, kKerb + 0.01f, cz},
-                             {kBlockSize - 2.0f * kPavement, 0.02f, kBlockSize - 2.0f * kPavement});
+                     {cx, kerb * 0.5f, cz}, {blockSize, kerb, blockSize});
+            if (size_t(bx) == park && size_t(bz) == park) {
+                grass.addBox({cx, kerb + 0.01f, cz},
+                             {blockSize - 2.0f * pavement, 0.02f, blockSize - 2.0f * pavement});
                 for (int t = 0; t < 24; ++t) {
                     const float tx = cx - 42.0f + 84.0f * hash(t, 1, 7);
                     const float tz = cz - 42.0f + 84.0f * hash(t, 2, 7);
@@ -192,9 +360,9 @@ void buildCityBlocks(Parts& p) {
                         continue;
                     }
                     const float h = 4.0f + 3.0f * hash(t, 3, 7);
-                    trunks.addCylinder({tx, kKerb, tz}, 0.3f, h);
-                    leaves.addBox({tx, kKerb + h + 1.2f, tz}, {3.6f, 3.2f, 3.6f}, 45.0f * hash(t, 4, 7));
-                    solidBox(w, colliders, "Tree " + std::to_string(t), {tx, kKerb + h * 0.5f, tz},
+                    trunks.addCylinder({tx, kerb, tz}, 0.3f, h);
+                    leaves.addBox({tx, kerb + h + 1.2f, tz}, {3.6f, 3.2f, 3.6f}, 45.0f * hash(t, 4, 7));
+                    solidBox(w, colliders, "Tree " + std::to_string(t), {tx, kerb + h * 0.5f, tz},
                              {0.6f, h, 0.6f});
                 }
                 continue;
@@ -207,16 +375,16 @@ void buildCityBlocks(Parts& p) {
                 const float depth = 26.0f + 14.0f * hash(bx * 4 + lot, bz, 2);
                 const float height = 10.0f + (18.0f + 60.0f * centreWeight) * hash(bx * 4 + lot, bz, 3);
                 const int facade = static_cast<int>(hash(bx * 4 + lot, bz, 4) * 4.0f) % 4;
-                const Vec3 centre{lx, kKerb + height * 0.5f, lz};
+                const Vec3 centre{lx, kerb + height * 0.5f, lz};
                 bodies[size_t(facade)].addBox(centre, {width, height, depth});
                 // Bands of windows round every floor.
                 for (float y = 3.0f; y < height - 1.5f; y += 3.5f) {
-                    windows.addBox({lx, kKerb + y, lz}, {width + 0.12f, 1.3f, depth + 0.12f});
+                    windows.addBox({lx, kerb + y, lz}, {width + 0.12f, 1.3f, depth + 0.12f});
                 }
                 // Roof kit: a plant room and a water tank.
-                roofs.addBox({lx - width * 0.2f, kKerb + height + 1.2f, lz + depth * 0.15f},
+                roofs.addBox({lx - width * 0.2f, kerb + height + 1.2f, lz + depth * 0.15f},
                              {width * 0.3f, 2.4f, depth * 0.25f});
-                roofs.addCylinder({lx + width * 0.25f, kKerb + height, lz - depth * 0.2f}, 1.6f, 3.0f);
+                roofs.addCylinder({lx + width * 0.25f, kerb + height, lz - depth * 0.2f}, 1.6f, 3.0f);
                 solidBox(w, colliders,
                          "Building " + std::to_string(bx) + "," + std::to_string(bz) + "," +
                              std::to_string(lot),
@@ -243,7 +411,7 @@ void buildCityBlocks(Parts& p) {
 
     // The park's fountain turns slowly: its jets are a spinning cross.
     GameObject* fountain = w.createObject("Fountain", blocks);
-    fountain->transform().setPosition({kBlockCentres[2], kKerb, kBlockCentres[2]});
+    fountain->transform().setPosition({centres[park], kerb, centres[park]});
     fountain->addComponent<engine::MeshRenderer>(
         engine::Mesh::cylinder(5.0f, 0.8f, 32),
         newMaterial("Fountain stone", {.colour = {0.8f, 0.78f, 0.72f, 1.0f}}));
@@ -260,19 +428,23 @@ void buildCityBlocks(Parts& p) {
 }
 
 void buildCityLife(Parts& p) {
+    if (!p.layout) {
+        return;
+    }
     engine::World& w = *p.world;
+    const CityLayout& city = *p.layout;
     GameObject* lamps = w.createObject("StreetLights", p.env);
     MeshBatch poles;
     MeshBatch heads;
     int n = 0;
     // Lamps on both pavements of every road, between the crossings, every 40 m.
-    for (float line : kRoadLines) {
-        for (size_t k = 0; k + 1 < kRoadLines.size(); ++k) {
-            for (float t = kRoadLines[k] + 20.0f; t < kRoadLines[k + 1] - 10.0f; t += 40.0f) {
+    for (float line : city.roads) {
+        for (size_t k = 0; k + 1 < city.roads.size(); ++k) {
+            for (float t = city.roads[k] + 20.0f; t < city.roads[k + 1] - 10.0f; t += 40.0f) {
                 for (float side : {-1.0f, 1.0f}) {
                     for (int axis = 0; axis < 2; ++axis) {
-                        const float off = line + side * (kRoadHalfWidth + 1.2f);
-                        const Vec3 base = axis == 0 ? Vec3(off, kKerb, t) : Vec3(t, kKerb, off);
+                        const float off = line + side * (city.roadHalfWidth + 1.2f);
+                        const Vec3 base = axis == 0 ? Vec3(off, city.kerb, t) : Vec3(t, city.kerb, off);
                         const Vec3 toRoad = axis == 0 ? Vec3(-side, 0.0f, 0.0f) : Vec3(0.0f, 0.0f, -side);
                         poles.addCylinder(base, 0.14f, 7.0f, 8);
                         poles.addBox(base + Vec3(0.0f, 7.0f, 0.0f) + toRoad * 0.9f,
@@ -364,13 +536,17 @@ void buildCityLife(Parts& p) {
         }
     }
 
-    // Rooftop fans and a turning billboard on the tallest block.
+    // Rooftop fans and a turning billboard on the tallest blocks, the ones round the centre.
+    const std::vector<float> centres = city.blockCentres();
     GameObject* props = w.createObject("RooftopProps", p.env);
+    if (centres.size() < 3) {
+        return;
+    }
     auto fanPaint = newMaterial("Fan", {.colour = {0.6f, 0.62f, 0.66f, 1.0f}, .smoothness = 0.6f});
     for (int k = 0; k < 4; ++k) {
         GameObject* fan = w.createObject("Fan " + std::to_string(k), props);
-        fan->transform().setPosition({kBlockCentres[size_t(1 + k % 2)] + 14.0f, 52.0f + 4.0f * float(k),
-                                      kBlockCentres[size_t(1 + k / 2)] - 12.0f});
+        fan->transform().setPosition({centres[size_t(1 + k % 2)] + 14.0f, 52.0f + 4.0f * float(k),
+                                      centres[size_t(1 + k / 2)] - 12.0f});
         MeshBatch blades;
         blades.addBox({0.0f, 0.0f, 0.0f}, {6.0f, 0.2f, 0.8f});
         blades.addBox({0.0f, 0.0f, 0.0f}, {0.8f, 0.2f, 6.0f});
@@ -378,7 +554,7 @@ void buildCityLife(Parts& p) {
         fan->addComponent<game::Rotate>();
     }
     GameObject* billboard = w.createObject("Billboard", props);
-    billboard->transform().setPosition({kBlockCentres[1], 40.0f, kBlockCentres[1]});
+    billboard->transform().setPosition({centres[1], 40.0f, centres[1]});
     MeshBatch board;
     board.addBox({0.0f, 0.0f, 0.0f}, {12.0f, 5.0f, 0.5f});
     board.build(w, billboard, "Board", glowMaterial("Billboard", {0.95f, 0.30f, 0.20f, 1.0f}));
@@ -390,173 +566,42 @@ void buildCityLife(Parts& p) {
 void buildCityPlay(Parts& p) {
     engine::World& w = *p.world;
 
-    // ---- traffic: loops round the middle ring and the outer ring, each way ----
-    GameObject* lanes = w.createObject("TrafficLanes", p.env);
-    int laneNo = 0;
-    for (float ring : {120.0f, 240.0f}) {
-        for (bool clockwise : {true, false}) {
-            // Right-hand traffic: clockwise (seen from above, north up) keeps to the inner side.
-            const float r = ring + (clockwise ? -kLaneOffset : kLaneOffset);
-            GameObject* laneObject = w.createObject("Lane " + std::to_string(laneNo++), lanes);
-            auto* lane = laneObject->addComponent<engine::TrafficLane>();
-            lane->speedLimit = ring < 200.0f ? 45.0f : 60.0f;
-            // Corners cut a little so the cars turn smoothly.
-            const std::array<Vec3, 4> corners{Vec3(-r, 0.0f, -r), Vec3(-r, 0.0f, r), Vec3(r, 0.0f, r),
-                                              Vec3(r, 0.0f, -r)};
-            for (size_t k = 0; k < 4; ++k) {
-                const size_t i = clockwise ? k : 3 - k;
-                const Vec3 c = corners[i];
-                const Vec3 prev = corners[clockwise ? (i + 3) % 4 : (i + 1) % 4];
-                const Vec3 next = corners[clockwise ? (i + 1) % 4 : (i + 3) % 4];
-                lane->points.push_back(c + glm::normalize(prev - c) * 6.0f);
-                lane->points.push_back(c + glm::normalize(next - c) * 6.0f);
-            }
+    // ---- traffic: the lanes the cars loop round, the spawner and its manager ----
+    buildCityObject(w, "TrafficLanes", p.env);
+    // Both are shown by the level controller in the modes that have traffic.
+    p.trafficManager = buildCityObject(w, "trafic_manager");
+    p.trafficSpawner = buildCityObject(w, "traffic_spawner");
+    auto* spawner = p.trafficSpawner ? p.trafficSpawner->getComponent<engine::TrafficSpawner>() : nullptr;
+    if (spawner != nullptr && p.trafficManager != nullptr) {
+        spawner->manager = p.trafficManager->getComponent<engine::TrafficManager>();
+    }
+
+    // ---- speed cameras: the free-roam ones, and the one the pursuit shows ----
+    p.speedCameras = buildCityObject(w, "SpeedCameras");
+    if (p.speedCameras != nullptr) {
+        p.freeRoamCameras = p.speedCameras->findChild("FreeRoam");
+        p.pursuitCamera = p.speedCameras->findChild("Pursuit");
+        for (game::SpeedCapture* capture :
+             p.speedCameras->getComponentsInChildren<game::SpeedCapture>(true)) {
+            p.cameraHeads.push_back(&capture->gameObject());
         }
     }
-    p.trafficManager = w.createObject("trafic_manager");
-    p.trafficManager->addComponent<engine::TrafficManager>();
-    p.trafficSpawner = w.createObject("traffic_spawner");
-    auto* spawner = p.trafficSpawner->addComponent<engine::TrafficSpawner>();
-    spawner->manager = p.trafficManager->getComponent<engine::TrafficManager>();
-    spawner->maxCars = 18;
-    spawner->spawnRadius = 170.0f;
-    spawner->despawnRadius = 230.0f;
-    spawner->minPlayerDistance = 35.0f;
-    spawner->prefabName = kTrafficPrefab;
-    // Shown by the level controller in the modes that have traffic.
-    p.trafficSpawner->setActive(false);
-    p.trafficManager->setActive(false);
 
-    // ---- speed cameras: a head on a pole by the road, its trigger reaching across it ----
-    p.speedCameras = w.createObject("SpeedCameras");
-    p.freeRoamCameras = w.createObject("FreeRoam", p.speedCameras);
-    p.pursuitCamera = w.createObject("Pursuit", p.speedCameras);
-    p.pursuitCamera->setActive(false);
-    auto poleMat = newMaterial("Camera pole", {.colour = {0.30f, 0.32f, 0.35f, 1.0f}, .smoothness = 0.5f});
-    auto headMat = newMaterial("Camera box", {.colour = {0.95f, 0.80f, 0.15f, 1.0f}, .smoothness = 0.6f});
-    auto lensMat = glowMaterial("Camera lens", {0.9f, 0.15f, 0.1f, 1.0f});
-    struct CameraSpot {
-        Vec3 road;       ///< a point on the road's centre line
-        bool northSouth; ///< the road runs along z
-        float required;
-        GameObject* group;
-    };
-    const std::vector<CameraSpot> spots{
-        {{0.0f, 0.0f, -60.0f}, true, 60.0f, p.freeRoamCameras},
-        {{-60.0f, 0.0f, 120.0f}, false, 80.0f, p.freeRoamCameras},
-        {{120.0f, 0.0f, -180.0f}, true, 100.0f, p.freeRoamCameras},
-        {{240.0f, 0.0f, 180.0f}, true, 90.0f, p.pursuitCamera},
-    };
-    for (size_t k = 0; k < spots.size(); ++k) {
-        const CameraSpot& s = spots[k];
-        const Vec3 side =
-            s.northSouth ? Vec3(kRoadHalfWidth + 1.5f, 0.0f, 0.0f) : Vec3(0.0f, 0.0f, kRoadHalfWidth + 1.5f);
-        const Vec3 base = s.road + side + Vec3(0.0f, kKerb, 0.0f);
-        GameObject* site = w.createObject("SpeedCamera " + std::to_string(k), s.group);
-        GameObject* pole = solidBox(w, site, "Pole", base + Vec3(0.0f, 2.5f, 0.0f), {0.3f, 5.0f, 0.3f});
-        pole->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(0.15f, 5.0f, 10), poleMat);
-        GameObject* head = w.createObject("Head", site);
-        head->setTag("speedcheck");
-        head->transform().setPosition(base + Vec3(0.0f, 5.3f, 0.0f));
-        head->addComponent<engine::MeshRenderer>(engine::Mesh::box({0.8f, 0.7f, 1.4f}), headMat);
-        GameObject* lens = w.createObject("Lens", head);
-        lens->transform().setLocalPosition({0.0f, 0.0f, -0.72f});
-        lens->addComponent<engine::MeshRenderer>(engine::Mesh::box({0.4f, 0.4f, 0.05f}), lensMat);
-        addSphereTrigger(*head, 12.0f);
-        auto* capture = head->addComponent<game::SpeedCapture>();
-        capture->RequiredSpeed = s.required;
-        p.cameraHeads.push_back(head);
-        // Drivers slowing down in front of a camera keep it from turning (a quiet zone).
-        const Vec3 approach =
-            s.northSouth ? Vec3(kLaneOffset, 1.0f, -24.0f) : Vec3(-24.0f, 1.0f, -kLaneOffset);
-        GameObject* zone = triggerBox(w, site, "QuietZone", "Untagged", s.road + approach,
-                                      s.northSouth ? Vec3(2.0f * kRoadHalfWidth, 2.0f, 14.0f)
-                                                   : Vec3(14.0f, 2.0f, 2.0f * kRoadHalfWidth));
-        zone->addComponent<game::Rotation_off>()->mytrigger = head;
+    // ---- the mission circle, the arrows on the road that lead to it, where thieves start ----
+    p.missionCircle = buildCityObject(w, "MissionCircle");
+    p.mission = p.missionCircle ? p.missionCircle->getComponent<game::Missions_Trigger>() : nullptr;
+    p.missionSigns = buildCityObject(w, "MissionSigns", p.env);
+    if (GameObject* thiefSpots = buildCityObject(w, "ThiefPositions", p.env)) {
+        p.thiefSpots = thiefSpots->children();
     }
-
-    // ---- the mission circle: a glowing ring with a beam, on the avenue north of the centre ----
-    p.missionCircle = w.createObject("MissionCircle");
-    p.missionCircle->transform().setPosition(kMissionCircle + Vec3(0.0f, 0.05f, 0.0f));
-    GameObject* ring = w.createObject("Ring", p.missionCircle);
-    ring->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(5.0f, 0.08f, 40),
-                                             glowMaterial("Mission ring", {1.0f, 0.8f, 0.1f, 1.0f}))
-        ->castShadows = false;
-    GameObject* beam = w.createObject("Beam", p.missionCircle);
-    beam->transform().setLocalPosition({0.0f, 12.0f, 0.0f});
-    auto beamMat = newMaterial(
-        "Mission beam", {.colour = {1.0f, 0.85f, 0.2f, 0.28f}, .shading = engine::Shading::Transparent});
-    beam->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(4.6f, 24.0f, 32), beamMat)->castShadows =
-        false;
-    beam->addComponent<game::rotateit>();
-    addSphereTrigger(*p.missionCircle, 5.0f);
-    p.mission = p.missionCircle->addComponent<game::Missions_Trigger>();
-    p.missionCircle->setActive(false);
-
-    // Arrows on the avenue that point the way to the circle (free roam only).
-    p.missionSigns = w.createObject("MissionSigns", p.env);
-    MeshBatch arrows;
-    for (float z : {-150.0f, -100.0f, 20.0f}) {
-        arrows.addBox({kLaneOffset, 0.04f, z}, {0.6f, 0.01f, 5.0f});
-        arrows.addBox({kLaneOffset - 0.9f, 0.041f, z + 1.8f}, {0.5f, 0.01f, 2.2f}, 40.0f);
-        arrows.addBox({kLaneOffset + 0.9f, 0.041f, z + 1.8f}, {0.5f, 0.01f, 2.2f}, -40.0f);
-    }
-    arrows.build(w, p.missionSigns, "Arrows", glowMaterial("Mission arrow", {1.0f, 0.8f, 0.1f, 1.0f}), false);
-
-    // Where a thief may be released: on the middle ring's clockwise lane, far from the circle.
-    GameObject* thiefSpots = w.createObject("ThiefPositions", p.env);
-    for (Vec3 at : {Vec3(-117.0f, kCarOnRoad, -60.0f), Vec3(117.0f, kCarOnRoad, 60.0f),
-                    Vec3(60.0f, kCarOnRoad, -117.0f), Vec3(-60.0f, kCarOnRoad, 117.0f)}) {
-        GameObject* s = w.createObject("ThiefSpot", thiefSpots);
-        s->transform().setPosition(at);
-        p.thiefSpots.push_back(s);
-    }
-    // Where police reinforcements come from: every crossing of the grid.
-    GameObject* policeSpots = w.createObject("PolicePositions", p.env);
-    for (float x : kRoadLines) {
-        for (float z : kRoadLines) {
-            GameObject* s = w.createObject("PoliceSpot", policeSpots);
-            s->transform().setPosition({x - kLaneOffset, kCarOnRoad, z});
-            p.policeSpots.push_back(s);
-        }
+    // Where police reinforcements come from.
+    if (GameObject* policeSpots = buildCityObject(w, "PolicePositions", p.env)) {
+        p.policeSpots = policeSpots->children();
     }
 
     // ---- the pursuit map: the escape point and the spike strips the police laid ----
-    p.pursuitMap = w.createObject("PursuitMap");
-    p.escape = w.createObject("Escape", p.pursuitMap);
-    p.escape->transform().setPosition(kEscape);
-    auto archMat = glowMaterial("Escape arch", {0.2f, 1.0f, 0.35f, 1.0f});
-    MeshBatch arch;
-    arch.addBox({-7.0f, 4.0f, 0.0f}, {0.8f, 8.0f, 0.8f});
-    arch.addBox({7.0f, 4.0f, 0.0f}, {0.8f, 8.0f, 0.8f});
-    arch.addBox({0.0f, 8.2f, 0.0f}, {14.8f, 0.8f, 0.8f});
-    arch.build(w, p.escape, "Arch", archMat);
-    GameObject* flag = w.createObject("Flag", p.escape);
-    flag->transform().setLocalPosition({0.0f, 11.0f, 0.0f});
-    flag->addComponent<engine::MeshRenderer>(engine::Mesh::box({3.0f, 2.0f, 0.1f}), archMat);
-    flag->addComponent<game::rotateit>();
-    triggerBox(w, p.escape, "FinishLine", "Finish", {0.0f, 1.5f, 0.0f}, {14.0f, 3.0f, 14.0f});
-    auto spikeMat = newMaterial("Spike strip", {.colour = {0.1f, 0.1f, 0.1f, 1.0f}, .smoothness = 0.5f});
-    auto spikeWarn = glowMaterial("Spike warning", {1.0f, 0.75f, 0.1f, 1.0f});
-    int strip = 0;
-    // Off the straight way to the escape, so the player has to pick a route.
-    for (Vec3 at : {Vec3(60.0f, 0.0f, -120.0f), Vec3(120.0f, 0.0f, 60.0f), Vec3(-120.0f, 0.0f, 180.0f),
-                    Vec3(180.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 150.0f)}) {
-        const bool alongX = std::fmod(std::fabs(at.x), 120.0f) > 1.0f; // on an east-west road
-        GameObject* s = w.createObject("SpikeStrip " + std::to_string(strip++), p.pursuitMap);
-        s->transform().setPosition(at);
-        s->transform().setEulerAngles({0.0f, alongX ? 90.0f : 0.0f, 0.0f});
-        GameObject* teeth = w.createObject("Teeth", s);
-        teeth->addComponent<engine::MeshRenderer>(engine::Mesh::box({2.0f * kRoadHalfWidth, 0.12f, 0.8f}),
-                                                  spikeMat);
-        teeth->transform().setLocalPosition({0.0f, 0.06f, 0.0f});
-        GameObject* warn = w.createObject("Warning", s);
-        warn->transform().setLocalPosition({0.0f, 0.07f, 0.6f});
-        warn->addComponent<engine::MeshRenderer>(engine::Mesh::box({2.0f * kRoadHalfWidth, 0.02f, 0.3f}),
-                                                 spikeWarn);
-        triggerBox(w, s, "Hazard", "GameOver", {0.0f, 0.6f, 0.0f}, {2.0f * kRoadHalfWidth, 1.2f, 1.0f});
-    }
-    p.pursuitMap->setActive(false);
+    p.pursuitMap = buildCityObject(w, "PursuitMap");
+    p.escape = p.pursuitMap ? p.pursuitMap->findChild("Escape") : nullptr;
 
     // The siren and city ambience the level switches on.
     p.siren = w.createObject("police_sound");
@@ -565,6 +610,15 @@ void buildCityPlay(Parts& p) {
     siren->loop = true;
     siren->volume = 0.18f;
     p.siren->setActive(false);
+}
+
+void registerCityGenerators() {
+    engine::content::Generators::add("RoadGrid", roadGrid);
+    engine::content::Generators::add("SpeedCamera", speedCamera);
+    engine::content::Generators::add("MissionCircle", missionCircle);
+    engine::content::Generators::add("MissionArrows", missionArrows);
+    engine::content::Generators::add("EscapeArch", escapeArch);
+    engine::content::Generators::add("SpikeStrip", spikeStrip);
 }
 
 std::string stuntLevelName(int index) {

@@ -26,6 +26,7 @@
 #include "game/world/SpeedCamera.h"
 #include "game/world/destroy.h"
 #include "game/world/realSpeedOMeter.h"
+#include "scenes/CityContent.h"
 #include "scenes/SceneKit.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -174,15 +175,17 @@ GameObject* buildThiefCar(engine::World& w) {
            sharedMaterial("Thief stripe", {.colour = {0.85f, 0.1f, 0.1f, 1.0f}, .smoothness = 0.6f}),
            model().headLights, model().tailLights},
           {1.02f, 0.9f, 1.06f});
-    // The getaway: round the middle ring, clockwise, as fast as the corners allow.
+    // The getaway: the city file's route (round the middle ring), as fast as the corners allow.
     auto* driver = car->addComponent<engine::AiDriver>();
     driver->cruiseSpeed = 72.0f;
     driver->cornerSpeed = 32.0f;
-    const float r = 120.0f - kLaneOffset;
-    driver->setWaypoints({Vec3(-r, 0.0f, -r + 8.0f), Vec3(-r, 0.0f, r - 8.0f), Vec3(-r + 8.0f, 0.0f, r),
-                          Vec3(r - 8.0f, 0.0f, r), Vec3(r, 0.0f, r - 8.0f), Vec3(r, 0.0f, -r + 8.0f),
-                          Vec3(r - 8.0f, 0.0f, -r), Vec3(-r + 8.0f, 0.0f, -r)},
-                         true);
+    std::vector<Vec3> route;
+    for (const CityPlacement& waypoint : cityPlacements("ThiefRoute")) {
+        route.push_back(waypoint.position);
+    }
+    if (!route.empty()) {
+        driver->setWaypoints(route, true);
+    }
     auto* health = car->addComponent<game::Health_freemode>();
     if (GameObject* fill = w.findByPath(kThiefHealthPath)) {
         health->Health = fill->getComponent<engine::Image>();
@@ -309,8 +312,12 @@ void registerCarPrefabs() {
 
 void buildPlayerCars(Parts& p) {
     engine::World& w = *p.world;
-    p.carPos = w.createObject("car_pos");
-    p.carPos->transform().setPosition(kSpawn);
+    // Without a start in the city's file the cars start at the origin.
+    p.carPos = buildCityObject(w, "car_pos");
+    if (p.carPos == nullptr) {
+        p.carPos = w.createObject("car_pos");
+    }
+    const Vec3 spawn = p.carPos->transform().position();
     GameObject* garage = w.createObject("police_cars");
     // One paint for all five: the colour the player chose in the garage is put on it at the start.
     auto paint = newMaterial("Player paint", {.colour = {1.0f, 1.0f, 1.0f, 1.0f}, .smoothness = 0.85f});
@@ -342,7 +349,7 @@ void buildPlayerCars(Parts& p) {
             rack->transform().setLocalPosition({0.0f, 1.55f, -0.2f});
             rack->addComponent<engine::MeshRenderer>(engine::Mesh::box({1.2f, 0.08f, 1.6f}), model().trim);
         }
-        car->transform().setPosition(kSpawn);
+        car->transform().setPosition(spawn);
         // Exhaust streaks for the boost.
         for (float side : {-0.45f, 0.45f}) {
             GameObject* t = w.createObject(side < 0.0f ? "Trail L" : "Trail R", car);

@@ -1,10 +1,12 @@
 #pragma once
-// What the build steps of the driving scene "Gameplay" hand to each other, and the city's layout
-// that the city, the cars and the interface all place things by.
+// What the build steps of the driving scene "Gameplay" hand to each other. The city's placements
+// and its road grid are in its content file (CityContent.h).
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "scenes/CityLayout.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,22 +30,8 @@ class noscontroller;
 
 namespace scenes::gameplay {
 
-// ---- the city: a grid of roads 120 m apart, five each way, on flat ground ----
-inline constexpr std::array<float, 5> kRoadLines{-240.0f, -120.0f, 0.0f, 120.0f, 240.0f};
-inline constexpr float kRoadHalfWidth = 6.0f; ///< roads are 12 m wide: one lane each way
-inline constexpr float kLaneOffset = 3.0f;    ///< a lane's centre from the road's centre line
-inline constexpr float kPavement = 4.0f;      ///< pavement width around every block
-inline constexpr float kKerb = 0.15f;         ///< height of the pavements and blocks
-inline constexpr float kCityHalf = 300.0f;    ///< the ground reaches this far from the centre
 /// Height of a car's root standing on the road (the driving package's ride height, rounded up).
 inline constexpr float kCarOnRoad = 0.6f;
-
-/// The common spawn point: the right lane of the north-south avenue (x = 0), heading north (+z).
-inline constexpr engine::Vec3 kSpawn{kLaneOffset, kCarOnRoad, -200.0f};
-/// The free-roam mission circle on the same avenue, beyond the first speed camera.
-inline constexpr engine::Vec3 kMissionCircle{0.0f, 0.0f, 60.0f};
-/// The pursuit's escape point: the far north-east corner of the city.
-inline constexpr engine::Vec3 kEscape{240.0f, 0.0f, 240.0f};
 
 /// Names of the prefabs this scene registers.
 inline constexpr const char* kPolicePrefab = "PoliceCar";
@@ -59,6 +47,7 @@ struct Parts {
     engine::World* world = nullptr;
 
     // the world
+    std::optional<CityLayout> layout;  ///< the road grid, when the city file gives one
     engine::GameObject* env = nullptr; ///< env_game: the city
     engine::GameObject* ground = nullptr;
     engine::GameObject* driveCamera = nullptr; ///< chase camera (main_cam)

@@ -21,6 +21,7 @@
 #include "game/world/SpeedCamera.h"
 #include "game/world/realSpeedOMeter.h"
 #include "scenes/CityBuilder.h"
+#include "scenes/CityContent.h"
 #include "scenes/GameplayCars.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplayParts.h"
@@ -44,7 +45,7 @@ void buildCameras(Parts& p) {
     engine::World& w = *p.world;
     p.driveCamera = w.createObject("DriveCamera");
     p.driveCamera->setTag("MainCamera");
-    p.driveCamera->transform().setPosition(kSpawn + Vec3(0.0f, 2.5f, -7.0f));
+    p.driveCamera->transform().setPosition(citySpawn() + Vec3(0.0f, 2.5f, -7.0f));
     auto* camera = p.driveCamera->addComponent<engine::Camera>();
     camera->fieldOfView = 60.0f;
     camera->farClipPlane = 900.0f;
@@ -129,20 +130,38 @@ void bindKeys(Parts& p) {
     bind("X", {buttonAt(p.drivingUi, "Stop")}, true);
 }
 
+/// The mission circle's trigger (the thieves it sends are in the city's file).
+void wireMission(Parts& p) {
+    game::Missions_Trigger& m = *p.mission;
+    m.Mission_1 = p.offer;
+    m.mission_window = p.offer;
+    m.mytrigger = p.missionCircle;
+    m.mission_circle = p.missionCircle;
+    m.dialogue = p.briefing;
+    m.Instruction = p.briefingText;
+    for (GameObject* s : p.thiefSpots) {
+        m.ThiefPositions.emplace_back(s);
+    }
+    m.minimap = p.chaseRadar;
+    m.cruzer = p.chasePanel;
+    m.timetext = p.clockText;
+    m.missionfailed = p.missionFailed;
+    m.speed_cam = p.freeRoamCameras;
+    m.speedycam = p.freeRoamCameras;
+    m.traffic_car = p.trafficSpawner;
+    m.volumeOn = p.soundOn;
+    m.volumeOff = p.soundOff;
+    m.Drv_cam = p.missionCamera;
+}
+
 void wire(Parts& p) {
     engine::World& w = *p.world;
-    // The pursuit's first two police cars wait on the spawn avenue, one ahead and one behind.
-    struct Start {
-        Vec3 at;
-        float yaw;
-    };
-    const char* names[2] = {"PoliceCarA", "PoliceCarB"};
-    for (Start s : {Start{{-kLaneOffset, kCarOnRoad, -140.0f}, 180.0f},
-                    Start{{kLaneOffset, kCarOnRoad, -236.0f}, 0.0f}}) {
+    // The pursuit's first police cars wait where the city's file puts them.
+    for (const CityPlacement& start : cityPlacements("PursuitPolice")) {
         GameObject* police = buildPoliceCar(w, p.markers, p.pursuitMap);
-        police->setName(names[p.pursuitPolice.size()]);
-        police->transform().setPosition(s.at);
-        police->transform().setEulerAngles({0.0f, s.yaw, 0.0f});
+        police->setName(start.name);
+        police->transform().setPosition(start.position);
+        police->transform().setEulerAngles(start.rotation);
         p.pursuitPolice.push_back(police);
     }
     for (GameObject* police : p.pursuitPolice) {
@@ -218,27 +237,9 @@ void wire(Parts& p) {
     c.speedycam = p.freeRoamCameras;
     c.police_sound = p.siren;
 
-    game::Missions_Trigger& m = *p.mission;
-    m.Mission_1 = p.offer;
-    m.mission_window = p.offer;
-    m.mytrigger = p.missionCircle;
-    m.mission_circle = p.missionCircle;
-    m.dialogue = p.briefing;
-    m.Instruction = p.briefingText;
-    m.thiefcar = {kThiefPrefab};
-    for (GameObject* s : p.thiefSpots) {
-        m.ThiefPositions.emplace_back(s);
+    if (p.mission != nullptr) {
+        wireMission(p);
     }
-    m.minimap = p.chaseRadar;
-    m.cruzer = p.chasePanel;
-    m.timetext = p.clockText;
-    m.missionfailed = p.missionFailed;
-    m.speed_cam = p.freeRoamCameras;
-    m.speedycam = p.freeRoamCameras;
-    m.traffic_car = p.trafficSpawner;
-    m.volumeOn = p.soundOn;
-    m.volumeOff = p.soundOff;
-    m.Drv_cam = p.missionCamera;
 
     game::noscontroller& n = *p.boost;
     n.nos_button = p.boostButton;

@@ -17,6 +17,7 @@
 #include "game/state/Keys.h"
 #include "game/world/DownForce.h"
 #include "game/world/PoliceTrigger.h"
+#include "scenes/CityContent.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/StuntLevels.h"
 #include "support/GameSession.h"
@@ -209,7 +210,7 @@ TEST(GameplayScene, ThePursuitIsWonByDrivingRoundTheSpikesToTheArch) {
         << glm::to_string(engine::CarController::current()->gameObject().transform().position());
     const Vec3 end = engine::CarController::current()->gameObject().transform().position();
     // Through the arch, rolling out under the finish's drag while the complete screen comes.
-    EXPECT_LT(glm::length(Vec3(end.x, 0.0f, end.z) - scenes::gameplay::kEscape), 25.0f);
+    EXPECT_LT(glm::length(Vec3(end.x, 0.0f, end.z) - scenes::gameplay::cityEscape()), 25.0f);
     ASSERT_TRUE(g.play("pref expect int GoldAmount 300\npref expect int unlockedStuntLevel 1\n"
                        "expect hidden GameplayPanels/LevelFailed\n"));
 }
@@ -312,7 +313,7 @@ TEST(GameplayScene, ThePursuitsOpeningReinforcementComesNearThePlayer) {
         ASSERT_NE(level, nullptr);
         const engine::Vec3 player = level->police_cars[size_t(chosen)]->transform().position();
         const engine::Vec3 police = level->SpawnedCar->transform().position();
-        EXPECT_LT(glm::length(player - scenes::gameplay::kSpawn), 1.0f);
+        EXPECT_LT(glm::length(player - scenes::gameplay::citySpawn()), 1.0f);
         // The nearest crossing at least the minimum distance away: 40 m behind the start.
         EXPECT_GE(glm::length(police - player), level->policeSpawnMinDistance);
         EXPECT_LT(glm::length(police - player), level->policeSpawnMinDistance + 5.0f);
