@@ -19,8 +19,7 @@ class Report;
 /// All or nothing: when any problem is found (a value out of range, a dangling path, a generator
 /// that fails, an unknown prefab) everything built is destroyed again, the problems are in
 /// `report` (each logged), and the result is empty. Otherwise the roots built, in file order.
-std::vector<GameObject*> build(const Document& doc, World& world, Report& report,
-                               GameObject* parent = nullptr);
+std::vector<GameObject*> build(const Document& doc, World& world, Report& report, GameObject* parent = nullptr);
 
 /// Builds one object description (a prefab definition of `doc`, say) the same way; null on any
 /// problem.
