@@ -287,6 +287,118 @@ bool spikeStrip(const GeneratorCall& call) {
     return true;
 }
 
+/// "NeonSigns": signs that pulse and shift colour (light animators), one at each of "signs"
+/// ({"at", "yaw"}), in four colour pairs taken in turn.
+bool neonSigns(const GeneratorCall& call) {
+    engine::World& w = call.world;
+    const Vec4 colours[4][2] = {{{1.0f, 0.2f, 0.6f, 1.0f}, {0.2f, 0.9f, 1.0f, 1.0f}},
+                                {{1.0f, 0.6f, 0.1f, 1.0f}, {1.0f, 0.1f, 0.1f, 1.0f}},
+                                {{0.4f, 1.0f, 0.3f, 1.0f}, {0.1f, 0.4f, 1.0f, 1.0f}},
+                                {{1.0f, 1.0f, 0.3f, 1.0f}, {0.9f, 0.3f, 1.0f, 1.0f}}};
+    int k = 0;
+    for (const Params& spot : call.params.list("signs")) {
+        if (!need(spot, "at")) {
+            return false;
+        }
+        GameObject* sign = w.createObject("Sign " + std::to_string(k), &call.target);
+        sign->transform().setPosition(spot.vec3("at", Vec3(0.0f)));
+        sign->transform().setEulerAngles({0.0f, spot.number("yaw", 0.0f), 0.0f});
+        sign->addComponent<engine::MeshRenderer>(
+            engine::Mesh::box({4.0f, 1.6f, 0.3f}),
+            glowMaterial("Neon " + std::to_string(k), colours[k % 4][0]));
+        auto* l = sign->addComponent<engine::Light>();
+        l->type = engine::LightType::Point;
+        l->range = 14.0f;
+        auto* adjust = sign->addComponent<game::LightAdjuster>();
+        adjust->changeColors = true;
+        adjust->repeatColor = true;
+        adjust->colorSpeed = 1.2f + 0.2f * static_cast<float>(k);
+        adjust->startColor = colours[k % 4][0];
+        adjust->endColor = colours[k % 4][1];
+        adjust->changeIntensity = true;
+        adjust->repeatIntensity = true;
+        adjust->intensitySpeed = 1.5f;
+        adjust->maxIntensity = 2.0f;
+        adjust->changeRange = true;
+        adjust->repeatRange = true;
+        adjust->rangeSpeed = 6.0f;
+        adjust->maxRange = 18.0f;
+        ++k;
+    }
+    return true;
+}
+
+/// "Blimps": blimps drifting round the skyline on waypoint loops, one for each of "blimps"
+/// ({"radius", "height", "speed", "reverse"}: a circle round the centre, rising and falling 6 m).
+bool blimps(const GeneratorCall& call) {
+    engine::World& w = call.world;
+    auto blimpSkin = newMaterial("Blimp", {.colour = {0.92f, 0.92f, 0.95f, 1.0f}, .smoothness = 0.6f});
+    auto blimpBand = glowMaterial("Blimp band", {1.0f, 0.55f, 0.10f, 1.0f});
+    int b = 0;
+    for (const Params& loop : call.params.list("blimps")) {
+        if (!need(loop, "radius") || !need(loop, "height") || !need(loop, "speed")) {
+            return false;
+        }
+        const float r = loop.number("radius", 0.0f);
+        const float y = loop.number("height", 0.0f);
+        GameObject* path = w.createObject("BlimpPath " + std::to_string(b), &call.target);
+        GameObject* blimp = w.createObject("Blimp " + std::to_string(b), &call.target);
+        blimp->transform().setPosition({r, y, 0.0f});
+        MeshBatch hull;
+        hull.addBox({0.0f, 0.0f, 0.0f}, {7.0f, 7.0f, 26.0f});
+        hull.addBox({0.0f, 0.0f, 0.0f}, {9.0f, 5.0f, 22.0f});
+        hull.addBox({0.0f, 0.0f, -12.0f}, {0.5f, 6.0f, 4.0f});
+        hull.build(w, blimp, "Hull", blimpSkin);
+        GameObject* band = w.createObject("Band", blimp);
+        band->addComponent<engine::MeshRenderer>(engine::Mesh::box({9.2f, 1.4f, 14.0f}), blimpBand);
+        auto* mover = blimp->addComponent<game::WaypointController>();
+        mover->movementSpeed = loop.number("speed", 0.0f);
+        mover->rotationSpeed = 0.6f;
+        mover->minDistance = 2.0f;
+        const float turn = loop.flag("reverse", false) ? -1.0f : 1.0f;
+        for (int k = 0; k < 8; ++k) {
+            const float a = turn * static_cast<float>(k) * 0.785398f;
+            GameObject* wp = w.createObject("Waypoint " + std::to_string(k), path);
+            wp->transform().setPosition({r * std::cos(a), y + 6.0f * std::sin(2.0f * a), r * std::sin(a)});
+            mover->waypoints.push_back(wp);
+        }
+        ++b;
+    }
+    return true;
+}
+
+/// "RooftopProps": spinning fans on the roofs ("fans": {"at"}) and a turning billboard
+/// ("billboard": where it stands).
+bool rooftopProps(const GeneratorCall& call) {
+    if (!need(call.params, "billboard")) {
+        return false;
+    }
+    engine::World& w = call.world;
+    auto fanPaint = newMaterial("Fan", {.colour = {0.6f, 0.62f, 0.66f, 1.0f}, .smoothness = 0.6f});
+    int k = 0;
+    for (const Params& spot : call.params.list("fans")) {
+        if (!need(spot, "at")) {
+            return false;
+        }
+        GameObject* fan = w.createObject("Fan " + std::to_string(k++), &call.target);
+        fan->transform().setPosition(spot.vec3("at", Vec3(0.0f)));
+        MeshBatch blades;
+        blades.addBox({0.0f, 0.0f, 0.0f}, {6.0f, 0.2f, 0.8f});
+        blades.addBox({0.0f, 0.0f, 0.0f}, {0.8f, 0.2f, 6.0f});
+        blades.build(w, fan, "Blades", fanPaint);
+        fan->addComponent<game::Rotate>();
+    }
+    GameObject* billboard = w.createObject("Billboard", &call.target);
+    billboard->transform().setPosition(call.params.vec3("billboard", Vec3(0.0f)));
+    MeshBatch board;
+    board.addBox({0.0f, 0.0f, 0.0f}, {12.0f, 5.0f, 0.5f});
+    board.build(w, billboard, "Board", glowMaterial("Billboard", {0.95f, 0.30f, 0.20f, 1.0f}));
+    auto* swing = billboard->addComponent<game::Rotator>();
+    swing->curve = engine::AnimationCurve::easeInOut(0.0f, 0.0f, 30.0f, 1.5f);
+    swing->speed = 1.0f;
+    return true;
+}
+
 } // namespace
 
 void buildCityGround(Parts& p) {
@@ -469,98 +581,10 @@ void buildCityLife(Parts& p) {
                 newMaterial("Lamp post", {.colour = {0.20f, 0.22f, 0.25f, 1.0f}, .smoothness = 0.5f}));
     heads.build(w, lamps, "Lamp heads", glowMaterial("Lamp glow", {1.0f, 0.90f, 0.62f, 1.0f}), false);
 
-    // Neon signs over the central crossings: they pulse and shift colour (light animators).
-    GameObject* signs = w.createObject("NeonSigns", p.env);
-    const Vec4 colours[4][2] = {{{1.0f, 0.2f, 0.6f, 1.0f}, {0.2f, 0.9f, 1.0f, 1.0f}},
-                                {{1.0f, 0.6f, 0.1f, 1.0f}, {1.0f, 0.1f, 0.1f, 1.0f}},
-                                {{0.4f, 1.0f, 0.3f, 1.0f}, {0.1f, 0.4f, 1.0f, 1.0f}},
-                                {{1.0f, 1.0f, 0.3f, 1.0f}, {0.9f, 0.3f, 1.0f, 1.0f}}};
-    const std::array<Vec3, 8> signSpots{Vec3(-14.0f, 9.0f, -14.0f),   Vec3(14.0f, 9.0f, -14.0f),
-                                        Vec3(-14.0f, 9.0f, 14.0f),    Vec3(14.0f, 11.0f, 14.0f),
-                                        Vec3(106.0f, 9.0f, 106.0f),   Vec3(134.0f, 12.0f, 106.0f),
-                                        Vec3(-134.0f, 9.0f, -106.0f), Vec3(-106.0f, 10.0f, 134.0f)};
-    for (int k = 0; k < 8; ++k) {
-        const float x = signSpots[size_t(k)].x;
-        const float z = signSpots[size_t(k)].z;
-        GameObject* sign = w.createObject("Sign " + std::to_string(k), signs);
-        sign->transform().setPosition({x, signSpots[size_t(k)].y, z});
-        sign->transform().setEulerAngles({0.0f, 45.0f * static_cast<float>(k % 4), 0.0f});
-        sign->addComponent<engine::MeshRenderer>(
-            engine::Mesh::box({4.0f, 1.6f, 0.3f}),
-            glowMaterial("Neon " + std::to_string(k), colours[k % 4][0]));
-        auto* l = sign->addComponent<engine::Light>();
-        l->type = engine::LightType::Point;
-        l->range = 14.0f;
-        auto* adjust = sign->addComponent<game::LightAdjuster>();
-        adjust->changeColors = true;
-        adjust->repeatColor = true;
-        adjust->colorSpeed = 1.2f + 0.2f * static_cast<float>(k);
-        adjust->startColor = colours[k % 4][0];
-        adjust->endColor = colours[k % 4][1];
-        adjust->changeIntensity = true;
-        adjust->repeatIntensity = true;
-        adjust->intensitySpeed = 1.5f;
-        adjust->maxIntensity = 2.0f;
-        adjust->changeRange = true;
-        adjust->repeatRange = true;
-        adjust->rangeSpeed = 6.0f;
-        adjust->maxRange = 18.0f;
-    }
-
-    // Two blimps drift round the skyline on waypoint loops.
-    GameObject* sky = w.createObject("SkyTraffic", p.env);
-    auto blimpSkin = newMaterial("Blimp", {.colour = {0.92f, 0.92f, 0.95f, 1.0f}, .smoothness = 0.6f});
-    auto blimpBand = glowMaterial("Blimp band", {1.0f, 0.55f, 0.10f, 1.0f});
-    for (int b = 0; b < 2; ++b) {
-        const float r = b == 0 ? 160.0f : 210.0f;
-        const float y = b == 0 ? 85.0f : 110.0f;
-        GameObject* path = w.createObject("BlimpPath " + std::to_string(b), sky);
-        GameObject* blimp = w.createObject("Blimp " + std::to_string(b), sky);
-        blimp->transform().setPosition({r, y, 0.0f});
-        MeshBatch hull;
-        hull.addBox({0.0f, 0.0f, 0.0f}, {7.0f, 7.0f, 26.0f});
-        hull.addBox({0.0f, 0.0f, 0.0f}, {9.0f, 5.0f, 22.0f});
-        hull.addBox({0.0f, 0.0f, -12.0f}, {0.5f, 6.0f, 4.0f});
-        hull.build(w, blimp, "Hull", blimpSkin);
-        GameObject* band = w.createObject("Band", blimp);
-        band->addComponent<engine::MeshRenderer>(engine::Mesh::box({9.2f, 1.4f, 14.0f}), blimpBand);
-        auto* mover = blimp->addComponent<game::WaypointController>();
-        mover->movementSpeed = 9.0f + 3.0f * static_cast<float>(b);
-        mover->rotationSpeed = 0.6f;
-        mover->minDistance = 2.0f;
-        for (int k = 0; k < 8; ++k) {
-            const float a = (b == 0 ? 1.0f : -1.0f) * static_cast<float>(k) * 0.785398f;
-            GameObject* wp = w.createObject("Waypoint " + std::to_string(k), path);
-            wp->transform().setPosition({r * std::cos(a), y + 6.0f * std::sin(2.0f * a), r * std::sin(a)});
-            mover->waypoints.push_back(wp);
-        }
-    }
-
-    // Rooftop fans and a turning billboard on the tallest blocks, the ones round the centre.
-    const std::vector<float> centres = city.blockCentres();
-    GameObject* props = w.createObject("RooftopProps", p.env);
-    if (centres.size() < 3) {
-        return;
-    }
-    auto fanPaint = newMaterial("Fan", {.colour = {0.6f, 0.62f, 0.66f, 1.0f}, .smoothness = 0.6f});
-    for (int k = 0; k < 4; ++k) {
-        GameObject* fan = w.createObject("Fan " + std::to_string(k), props);
-        fan->transform().setPosition({centres[size_t(1 + k % 2)] + 14.0f, 52.0f + 4.0f * float(k),
-                                      centres[size_t(1 + k / 2)] - 12.0f});
-        MeshBatch blades;
-        blades.addBox({0.0f, 0.0f, 0.0f}, {6.0f, 0.2f, 0.8f});
-        blades.addBox({0.0f, 0.0f, 0.0f}, {0.8f, 0.2f, 6.0f});
-        blades.build(w, fan, "Blades", fanPaint);
-        fan->addComponent<game::Rotate>();
-    }
-    GameObject* billboard = w.createObject("Billboard", props);
-    billboard->transform().setPosition({centres[1], 40.0f, centres[1]});
-    MeshBatch board;
-    board.addBox({0.0f, 0.0f, 0.0f}, {12.0f, 5.0f, 0.5f});
-    board.build(w, billboard, "Board", glowMaterial("Billboard", {0.95f, 0.30f, 0.20f, 1.0f}));
-    auto* swing = billboard->addComponent<game::Rotator>();
-    swing->curve = engine::AnimationCurve::easeInOut(0.0f, 0.0f, 30.0f, 1.5f);
-    swing->speed = 1.0f;
+    // The signs, the blimps and the rooftop props stand where the file lists them.
+    buildCityObject(w, "NeonSigns", p.env);
+    buildCityObject(w, "SkyTraffic", p.env);
+    buildCityObject(w, "RooftopProps", p.env);
 }
 
 void buildCityPlay(Parts& p) {
@@ -619,6 +643,9 @@ void registerCityGenerators() {
     engine::content::Generators::add("MissionArrows", missionArrows);
     engine::content::Generators::add("EscapeArch", escapeArch);
     engine::content::Generators::add("SpikeStrip", spikeStrip);
+    engine::content::Generators::add("NeonSigns", neonSigns);
+    engine::content::Generators::add("Blimps", blimps);
+    engine::content::Generators::add("RooftopProps", rooftopProps);
 }
 
 std::string stuntLevelName(int index) {

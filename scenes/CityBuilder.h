@@ -12,7 +12,7 @@ namespace scenes::gameplay {
 void buildCityGround(Parts& p);
 /// The blocks between the roads: pavements, buildings with their windows, a park.
 void buildCityBlocks(Parts& p);
-/// Street lights, neon signs, and the props that move: blimps, fans, spinning signs.
+/// Street lights along the grid's roads; the file's neon signs, blimps and rooftop props.
 void buildCityLife(Parts& p);
 /// The file's traffic lanes with the spawner and manager, speed cameras and their quiet zones, the
 /// mission circle, thief release points, police spawn points, the pursuit map with its escape and
@@ -20,7 +20,8 @@ void buildCityLife(Parts& p);
 void buildCityPlay(Parts& p);
 
 /// Registers the generators the city's file calls: "RoadGrid", "SpeedCamera", "MissionCircle",
-/// "MissionArrows", "EscapeArch", "SpikeStrip". Before the file is first read (app::registerAll).
+/// "MissionArrows", "EscapeArch", "SpikeStrip", "NeonSigns", "Blimps", "RooftopProps". Before the file is
+/// first read (app::registerAll).
 void registerCityGenerators();
 
 } // namespace scenes::gameplay

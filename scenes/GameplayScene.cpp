@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/content/Document.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Camera.h"
@@ -67,8 +68,13 @@ void buildCameras(Parts& p) {
     p.photoCamera->addComponent<game::PhotoCamera>();
 
     p.missionCamera = w.createObject("MissionCamera");
-    p.missionCamera->transform().setPosition({-40.0f, 170.0f, -120.0f});
-    p.missionCamera->transform().lookAt({0.0f, 0.0f, 40.0f});
+    // The view over the city while the mission is briefed: from where the file says, at what it says.
+    if (const engine::content::ObjectSpec* view = cityObject("MissionCamera")) {
+        p.missionCamera->transform().setPosition(view->position.value_or(Vec3(0.0f)));
+        if (!view->children.empty()) {
+            p.missionCamera->transform().lookAt(view->children.front().position.value_or(Vec3(0.0f)));
+        }
+    }
     auto* overview = p.missionCamera->addComponent<engine::Camera>();
     overview->depth = 3.0f;
     overview->fieldOfView = 55.0f;

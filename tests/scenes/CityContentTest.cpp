@@ -1,12 +1,12 @@
 // The city's content file as the driving scene reads it: what a designer changes in a copy of the
 // file is where the game puts it (the start, a speed camera's limit, the police's spots), and a
 // broken or missing file is one log line naming it while the scene still builds and runs.
+#include "scenes/CityContent.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/vehicle/CarController.h"
 #include "game/levelplay/Gamplay.h"
 #include "game/world/SpeedCapture.h"
-#include "scenes/CityContent.h"
 #include "support/GameSession.h"
 #include "support/TempFolder.h"
 
@@ -106,9 +106,10 @@ TEST_F(CityFileTest, FreeRoamStartsWhereTheFileSaysWithItsCameraLimits) {
     // Standing on the road there, settled on its wheels.
     EXPECT_LT(glm::length(engine::Vec3(at.x, 0.0f, at.z) - engine::Vec3(spawn.x, 0.0f, spawn.z)), 0.5f);
     EXPECT_NEAR(at.y, spawn.y, 0.2f);
-    ASSERT_TRUE(g.play("expect SpeedCapture@\"SpeedCameras/FreeRoam/SpeedCamera 0/Head\".RequiredSpeed 75\n"
-                       "expect text \"GameplayHUD/Markers/CameraLabel 0/Required\" \"75\"\n"
-                       "expect SpeedCapture@\"SpeedCameras/FreeRoam/SpeedCamera 1/Head\".RequiredSpeed 80\n"));
+    ASSERT_TRUE(
+        g.play("expect SpeedCapture@\"SpeedCameras/FreeRoam/SpeedCamera 0/Head\".RequiredSpeed 75\n"
+               "expect text \"GameplayHUD/Markers/CameraLabel 0/Required\" \"75\"\n"
+               "expect SpeedCapture@\"SpeedCameras/FreeRoam/SpeedCamera 1/Head\".RequiredSpeed 80\n"));
 }
 
 TEST_F(CityFileTest, ThePursuitsPoliceWaitAndComeWhereTheFileSays) {
@@ -124,7 +125,8 @@ TEST_F(CityFileTest, ThePursuitsPoliceWaitAndComeWhereTheFileSays) {
     auto* level = g.world().findObjectOfType<game::Gamplay>();
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->PolicePositions.size(), 1u);
-    EXPECT_LT(glm::length(level->SpawnedCar->transform().position() - engine::Vec3(3.0f, 0.6f, -140.0f)), 1.0f);
+    EXPECT_LT(glm::length(level->SpawnedCar->transform().position() - engine::Vec3(3.0f, 0.6f, -140.0f)),
+              1.0f);
     engine::GameObject* first = g.world().findByPath("PursuitMap/PoliceCarA");
     ASSERT_NE(first, nullptr);
     EXPECT_LT(glm::length(first->transform().position() - engine::Vec3(-3.0f, 0.6f, -100.0f)), 1.0f);
@@ -167,7 +169,8 @@ TEST_F(CityFileTest, ABrokenCityFileIsOneLineAndTheGameGoesOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::GameSession& g = start(c.text());
-        ASSERT_TRUE(g.play("pref set int mode 1\nload Gameplay\nseconds 6\npress Up\nseconds 2\nrelease Up\n"));
+        ASSERT_TRUE(
+            g.play("pref set int mode 1\nload Gameplay\nseconds 6\npress Up\nseconds 2\nrelease Up\n"));
         EXPECT_EQ(g.world().activeSceneName(), "Gameplay");
         const std::vector<std::string> lines = cityLines();
         ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
