@@ -5,9 +5,10 @@
 
 namespace app {
 
-/// Registers every component kind of engine/ and game/ with engine::TypeRegistry, the scenes'
-/// content generators, and installs the hooks (window to canvas, showAd to the ad manager). Call at start,
-/// before any scene is built or any kind is looked up by name; calling it again changes nothing.
+/// Registers every component kind of engine/ and game/ with engine::TypeRegistry and the scenes'
+/// content generators, and installs the hooks (window to canvas, showAd to the ad manager). Call at
+/// start, before any scene is built or any content file or kind is looked up by name; calling it
+/// again changes nothing.
 void registerAll();
 
 } // namespace app
