@@ -401,6 +401,18 @@ bool rooftopProps(const GeneratorCall& call) {
 
 } // namespace
 
+void registerCityGenerators() {
+    engine::content::Generators::add("RoadGrid", roadGrid);
+    engine::content::Generators::add("SpeedCamera", speedCamera);
+    engine::content::Generators::add("MissionCircle", missionCircle);
+    engine::content::Generators::add("MissionArrows", missionArrows);
+    engine::content::Generators::add("EscapeArch", escapeArch);
+    engine::content::Generators::add("SpikeStrip", spikeStrip);
+    engine::content::Generators::add("NeonSigns", neonSigns);
+    engine::content::Generators::add("Blimps", blimps);
+    engine::content::Generators::add("RooftopProps", rooftopProps);
+}
+
 void buildCityGround(Parts& p) {
     engine::World& w = *p.world;
     engine::RenderSettings::setSkybox(Material::createSky("Gameplay sky", {0.22f, 0.42f, 0.78f, 1.0f},
@@ -634,18 +646,6 @@ void buildCityPlay(Parts& p) {
     siren->loop = true;
     siren->volume = 0.18f;
     p.siren->setActive(false);
-}
-
-void registerCityGenerators() {
-    engine::content::Generators::add("RoadGrid", roadGrid);
-    engine::content::Generators::add("SpeedCamera", speedCamera);
-    engine::content::Generators::add("MissionCircle", missionCircle);
-    engine::content::Generators::add("MissionArrows", missionArrows);
-    engine::content::Generators::add("EscapeArch", escapeArch);
-    engine::content::Generators::add("SpikeStrip", spikeStrip);
-    engine::content::Generators::add("NeonSigns", neonSigns);
-    engine::content::Generators::add("Blimps", blimps);
-    engine::content::Generators::add("RooftopProps", rooftopProps);
 }
 
 std::string stuntLevelName(int index) {
