@@ -184,4 +184,20 @@ TEST_F(CityFileTest, ABrokenCityFileIsOneLineAndTheGameGoesOn) {
     }
 }
 
+TEST_F(CityFileTest, WithoutTheCityFileEveryModeStillSetsUpAndDrives) {
+    // The modes wire the city's parts into the level controller, the clock and the mission: with
+    // none of them there, each logs what it lacks and plays on.
+    for (int mode = 1; mode <= 4; ++mode) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        testing_support::GameSession& g = start("");
+        ASSERT_TRUE(g.play("pref set int mode " + std::to_string(mode) +
+                           "\nload Gameplay\nseconds 6\npress Up\nseconds 3\nrelease Up\n"
+                           "tap Escape\nframes 1\nexpect shown GameplayPanels/Pause\n"));
+        EXPECT_EQ(g.world().activeSceneName(), "Gameplay");
+        EXPECT_EQ(cityLines().size(), 1u);
+        EXPECT_NE(engine::CarController::current(), nullptr);
+        m_game.reset();
+    }
+}
+
 } // namespace
