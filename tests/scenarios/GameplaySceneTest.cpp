@@ -339,6 +339,7 @@ TEST(GameplayScene, EveryModeSetsUpWithAllItsParts) {
         EXPECT_EQ(level->police_cars.size(), 5u);
         EXPECT_GE(level->Levels.size(), 22u);
         EXPECT_EQ(level->Levels.size(), level->StuntPositions.size());
+        EXPECT_EQ(level->lastUnlockingLevel, std::min(20, static_cast<int>(level->Levels.size()) - 2));
         // The chosen car is the one driven, and the only one shown.
         int shown = 0;
         for (const auto& car : level->police_cars) {

@@ -48,7 +48,8 @@ std::vector<RoutePoint> routeOf(const engine::GameObject& level) {
         const Vec3 ahead = t.rotation() * engine::kForward;
         if (name == "Turn") {
             // A turn is two pads on one centre: the heading in, and the heading out.
-            if (lastTurn != nullptr && glm::distance(lastTurn->transform().position(), t.position()) < 0.01f) {
+            if (lastTurn != nullptr &&
+                glm::distance(lastTurn->transform().position(), t.position()) < 0.01f) {
                 const Vec3 in = lastTurn->transform().rotation() * engine::kForward;
                 const float degrees = glm::degrees(std::acos(std::clamp(glm::dot(in, ahead), -1.0f, 1.0f)));
                 route.push_back({t.position(), std::clamp(55.0f - 0.45f * degrees, 22.0f, 45.0f)});
@@ -68,7 +69,8 @@ std::vector<RoutePoint> routeOf(const engine::GameObject& level) {
         Vec3 a = t.position() - ahead * half;
         Vec3 b = t.position() + ahead * half;
         // A slope is laid turned round: its first end is the one nearer where the route has got to.
-        if (!route.empty() && glm::distance(flat(b), flat(route.back().at)) < glm::distance(flat(a), flat(route.back().at))) {
+        if (!route.empty() &&
+            glm::distance(flat(b), flat(route.back().at)) < glm::distance(flat(a), flat(route.back().at))) {
             std::swap(a, b);
         }
         // Over the top of a slope steadily, so the car follows it down instead of flying off it.
@@ -211,7 +213,8 @@ TEST_P(StuntLevelDrive, ADriverFollowingTheCourseReachesTheFinishWithoutFalling)
         << "after " << frames / 60 << " s the car stands at " << end.x << ", " << end.y << ", " << end.z;
 }
 
-INSTANTIATE_TEST_SUITE_P(StuntLevels, StuntLevelDrive, testing::Range(0, static_cast<int>(levelFiles().size())),
+INSTANTIATE_TEST_SUITE_P(StuntLevels, StuntLevelDrive,
+                         testing::Range(0, static_cast<int>(levelFiles().size())),
                          [](const testing::TestParamInfo<int>& level) {
                              return fmt::format("Level{:02d}", level.param + 1);
                          });
