@@ -1,5 +1,6 @@
 #include "app/Systems.h"
 
+#include "app/ContentReloadKey.h"
 #include "engine/ads/AdsSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -24,6 +25,9 @@ worldSystems(engine::World& world, engine::PreferenceStore& store, const SystemS
     // Drains the window's events into the input state at step 1, before the interface below reads
     // the frame's touches in the same beginFrame; it also sets the ads' real-time clock.
     add(slots.windowEvents ? slots.windowEvents() : nullptr);
+    // The designers' reload key, read at step 1 once the window's events are in; the scene reload
+    // it asks for happens at the frame's end like any other.
+    add(std::make_unique<ContentReloadKey>());
     // Only moves a silent output on at step 7, which nothing else depends on; with the window's parts.
     if (slots.sound == Sound::Device) {
         add(engine::AudioSystem::openDefault());

@@ -41,9 +41,12 @@ public:
     /// Forgets every cached document and listener (tests).
     static void clear();
 
-    /// Reads and builds every .json file under `folder` into a scratch world, reporting every
-    /// problem into `report`; returns the number of files with problems. For `--check-content`.
-    static int checkAll(const std::filesystem::path& folder, std::vector<std::string>& problems);
+    /// Reads and builds every .json file under `folder` (and its folders) into a scratch world of its
+    /// own, adding the text of every problem to `problems`; returns the number of files with
+    /// problems, and counts the files read into `files` when given. Objects whose "parent" the
+    /// scratch world lacks are built as roots. For `--check-content`; nothing is logged or cached.
+    static int checkAll(const std::filesystem::path& folder, std::vector<std::string>& problems,
+                        int* files = nullptr);
 };
 
 } // namespace engine::content

@@ -42,7 +42,8 @@ public:
     /// The single key of a one-key object ({"ramp": {...}}), or "" when it has not exactly one.
     std::string onlyKey() const;
     /// The value under the only key as parameters ({"ramp": {"length": 10}} -> {"length": 10}); a
-    /// bare number or list there is seen as {"value": ...} so short forms ({"gap": 12}) read too.
+    /// bare number or list there is seen as {"value": ...} so short forms ({"gap": 12}) read too, and
+    /// null as {} ({"finish": null}).
     Params inner() const;
 
     /// Reports a problem with this call's parameters (a value out of its range, a piece in the
@@ -55,13 +56,18 @@ public:
     const std::string& where() const { return m_where; }
 
 private:
+    /// What the copies of one Params share: the keys read, the parameters handed out below it (so
+    /// finish() covers list entries and inner objects too), and the problems counted.
+    struct Node;
+    Params(std::shared_ptr<Node> node, Report& report);
+    Params childOf(const nlohmann::json& value, std::string where) const;
     const nlohmann::json* find(std::string_view key) const;
+    void wrongKind(std::string_view key, std::string_view expected) const;
 
-    std::shared_ptr<nlohmann::json> m_wrapped; ///< the {"value": ...} form of inner(), when made
+    std::shared_ptr<Node> m_node;
     const nlohmann::json* m_value;
     Report* m_report;
     std::string m_where;
-    std::shared_ptr<std::vector<std::string>> m_read; ///< keys read, shared by copies
 };
 
 } // namespace engine::content

@@ -24,6 +24,10 @@
 // this registered prefab), generate + params (a registered generator builds under the object),
 // components (each added; "kind" names the registered kind, every other key is a field), set (fields
 // of components the prefab or generator already made: {"Kind": {"field": value}}), children.
+// An object is built in that order: the prefab instance (named after the prefab unless "name" says
+// otherwise; a prefab this file defines is found before the registered ones) or an empty object,
+// its transform (local to its parent), tag, components, the generator call, "set", the children,
+// and last its shown flag. "parent" is only for the top level of "objects".
 // Field values: numbers, true/false, strings, [x, y, z] for vectors, a path string (or null) for
 // object and component references, a list for list fields and an object for record fields. Paths are
 // looked for first among the objects this build makes (the first name is a root of the build), then
@@ -80,6 +84,8 @@ public:
     /// Reads and parses a file; a missing, unreadable, non-regular or oversized (over 16 MiB) file
     /// is a problem too.
     static std::shared_ptr<const Document> read(const std::filesystem::path& path, Report& report);
+    /// The reading half of read(): the whole text of a file, or false with the problem reported.
+    static bool readText(const std::filesystem::path& path, std::string& text, Report& report);
 
     const std::string& file() const { return m_file; }
     const std::vector<ObjectSpec>& objects() const { return m_objects; }

@@ -20,6 +20,17 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     m_world->tree().attachComponent(*this, ref);
 }
 
+Component* GameObject::addComponent(const TypeInfo& type) {
+    std::unique_ptr<Component> c(type.create());
+    if (c == nullptr) {
+        log().error("'{}': component kind '{}' cannot be made by name", path(), type.name());
+        return nullptr;
+    }
+    Component* raw = c.get();
+    attach(std::move(c));
+    return raw;
+}
+
 void GameObject::setActive(bool on) {
     if (m_activeSelf == on) {
         return;

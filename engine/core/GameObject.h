@@ -63,6 +63,9 @@ public:
         attach(std::move(c));
         return raw;
     }
+    /// Adds a component of a kind known by name (content files); null, with a log line, when the
+    /// kind cannot be made that way (see TypeInfo::creatable). Activates as the template does.
+    Component* addComponent(const TypeInfo& type);
     /// The first component of kind T on this object (enabled or not), or null.
     template <class T> T* getComponent() const {
         for (const auto& c : m_components) {

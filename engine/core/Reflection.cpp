@@ -16,6 +16,16 @@ bool FieldType::equalsText(const void* value, std::string_view text) const {
     return toText(value) == text;
 }
 
+bool FieldType::setReference(void*, GameObject*, std::string& error) const {
+    error = "not an object or component reference";
+    return false;
+}
+
+bool FieldType::resize(void*, size_t, std::string& error) const {
+    error = "not a list";
+    return false;
+}
+
 bool TypeInfo::isA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->m_base) {
         if (t == &other) {
@@ -286,6 +296,11 @@ GameObject* ObjectRefType::referencedObject(const void* v) const {
     return static_cast<const Ref<GameObject>*>(v)->get();
 }
 
+bool ObjectRefType::setReference(void* v, GameObject* target, std::string&) const {
+    *static_cast<Ref<GameObject>*>(v) = target;
+    return true;
+}
+
 std::string ComponentRefBase::toText(const void* v) const {
     Component* c = get(v);
     return c ? c->gameObject().path() : "null";
@@ -301,6 +316,19 @@ bool ComponentRefBase::fromText(void* v, std::string_view text, std::string& err
     Component* c = pick(o);
     if (c == nullptr || !set(v, c)) {
         error = fmt::format("no fitting component on '{}'", path);
+        return false;
+    }
+    return true;
+}
+
+bool ComponentRefBase::setReference(void* v, GameObject* target, std::string& error) const {
+    if (target == nullptr) {
+        set(v, nullptr);
+        return true;
+    }
+    Component* c = pick(target);
+    if (c == nullptr || !set(v, c)) {
+        error = fmt::format("'{}' has no component of the kind this field refers to", target->path());
         return false;
     }
     return true;

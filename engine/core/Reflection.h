@@ -66,6 +66,15 @@ public:
     virtual GameObject* referencedObject(const void*) const { return nullptr; }
     /// Component references: the component referred to, or null.
     virtual Component* referencedComponent(const void*) const { return nullptr; }
+    /// Vectors: how many numbers they hold (2, 3 or 4); 0 for every other kind.
+    virtual int vectorSize() const { return 0; }
+    /// Object and component references: points the value at `target` (null clears it). A component
+    /// reference takes the first component of its kind on `target`; false with `error` when there
+    /// is none, or when this is not a reference.
+    virtual bool setReference(void* value, GameObject* target, std::string& error) const;
+    /// Lists: makes the list `n` long (new elements default). A fixed-size list only accepts its own
+    /// size; false with `error` otherwise, or when this is not a list.
+    virtual bool resize(void* list, size_t n, std::string& error) const;
 };
 
 /// One named field of a component or record: its type and how to reach it from the owner.
@@ -93,6 +102,9 @@ struct OperationInfo {
 /// The registered shape of one component kind.
 class TypeInfo {
 public:
+    /// Makes a fresh, unattached component of the kind; the caller owns it.
+    using Factory = Component* (*)();
+
     TypeInfo(std::string name, const TypeInfo* base) : m_name(std::move(name)), m_base(base) {}
 
     const std::string& name() const { return m_name; }
@@ -108,12 +120,21 @@ public:
     /// Every field including inherited ones, base first.
     std::vector<const FieldInfo*> allFields() const;
 
+    /// True when a component of this kind can be made by name (GameObject::addComponent(type)):
+    /// the kind is not abstract and has a default constructor.
+    bool creatable() const { return m_factory != nullptr; }
+    /// A fresh component of the kind (owned by the caller), or null when it is not creatable.
+    Component* create() const { return m_factory ? m_factory() : nullptr; }
+    /// Set by ENGINE_REFLECT.
+    void setFactory(Factory factory) { m_factory = factory; }
+
     std::vector<FieldInfo> m_fields;
     std::vector<OperationInfo> m_ops;
 
 private:
     std::string m_name;
     const TypeInfo* m_base;
+    Factory m_factory = nullptr;
 };
 
 /// Every component kind that registered itself, by name.
@@ -241,6 +262,7 @@ public:
 template <int N> class VectorType final : public FieldType {
 public:
     ValueKind kind() const override { return ValueKind::Vector; }
+    int vectorSize() const override { return N; }
     std::string toText(const void* v) const override;
     bool fromText(void* v, std::string_view text, std::string& error) const override;
     bool equalsText(const void* v, std::string_view text) const override;
@@ -254,6 +276,7 @@ public:
     /// A quoted path (as scripts write paths with spaces) equals the unquoted one.
     bool equalsText(const void* v, std::string_view text) const override;
     GameObject* referencedObject(const void* v) const override;
+    bool setReference(void* v, GameObject* target, std::string& error) const override;
 };
 
 /// Component references resolve through the component's kind, found by the runtime type info.
@@ -265,6 +288,7 @@ public:
     bool equalsText(const void* v, std::string_view text) const override;
     GameObject* referencedObject(const void* v) const override;
     Component* referencedComponent(const void* v) const override { return get(v); }
+    bool setReference(void* v, GameObject* target, std::string& error) const override;
 
 protected:
     virtual Component* get(const void* v) const = 0;
@@ -312,6 +336,19 @@ public:
         return i < list.size() ? static_cast<void*>(&list[i]) : nullptr;
     }
     const FieldType* elementType() const override { return fieldTypeOf<E>(); }
+    bool resize(void* v, size_t n, std::string& error) const override {
+        if constexpr (IsVector<Vec>::value) {
+            static_cast<Vec*>(v)->resize(n);
+            return true;
+        } else {
+            if (n != std::tuple_size_v<Vec>) {
+                error = "this list holds exactly " + std::to_string(std::tuple_size_v<Vec>) +
+                        " elements, not " + std::to_string(n);
+                return false;
+            }
+            return true;
+        }
+    }
 };
 
 class RecordType final : public FieldType {
@@ -423,11 +460,29 @@ public:
         const F value = (static_cast<const C*>(static_cast<const Component*>(owner))->*m_get)();
         return fieldTypeOf<F>()->equalsText(&value, text);
     }
+    int vectorSize() const override { return fieldTypeOf<F>()->vectorSize(); }
+    bool setReference(void* owner, GameObject* target, std::string& error) const override {
+        F value = (static_cast<C*>(static_cast<Component*>(owner))->*m_get)();
+        if (!fieldTypeOf<F>()->setReference(&value, target, error)) {
+            return false;
+        }
+        (static_cast<C*>(static_cast<Component*>(owner))->*m_set)(value);
+        return true;
+    }
 
 private:
     F (C::*m_get)() const;
     void (C::*m_set)(F);
 };
+/// The factory ENGINE_REFLECT gives a kind: null for an abstract kind or one without a default
+/// constructor (those are made by code that knows their arguments).
+template <class K> TypeInfo::Factory factoryOf() {
+    if constexpr (std::is_default_constructible_v<K> && !std::is_abstract_v<K>) {
+        return []() -> Component* { return new K(); };
+    } else {
+        return nullptr;
+    }
+}
 template <class C, class F> const FieldType* propertyType(F (C::*g)() const, void (C::*s)(F)) {
     // One instance per property: kept for the life of the process like the type infos.
     return new PropertyType<C, F>(g, s);
@@ -522,6 +577,7 @@ public:
     const ::engine::TypeInfo& Kind::staticType() {                                                           \
         static ::engine::TypeInfo* info = [] {                                                               \
             auto* t = new ::engine::TypeInfo(#Kind, &ReflectBase::staticType());                             \
+            t->setFactory(::engine::detail::factoryOf<Kind>());                                              \
             ::engine::TypeBuilder<Kind> b(*t);                                                               \
             Kind::reflectMembers(b);                                                                         \
             return t;                                                                                        \

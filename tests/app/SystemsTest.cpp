@@ -3,6 +3,7 @@
 // pedals land between the car's own input and the physics step, and that the store sees every
 // write of the frame.
 #include "app/Systems.h"
+#include "app/ContentReloadKey.h"
 
 #include "engine/ads/AdsSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -38,6 +39,9 @@ std::string nameOf(engine::WorldSystem& s) {
     if (dynamic_cast<engine::InputSystem*>(&s)) {
         return "input";
     }
+    if (dynamic_cast<app::ContentReloadKey*>(&s)) {
+        return "reload";
+    }
     if (dynamic_cast<engine::AudioSystem*>(&s)) {
         return "audio";
     }
@@ -66,19 +70,20 @@ TEST(Systems, EachKindOfRunGetsItsPartsInTheOneOrder) {
         std::vector<std::string> order;
     };
     const Case cases[] = {
-        {"--headless", {}, {"input", "physics", "ui", "web", "ads", "prefs"}},
+        {"--headless", {}, {"input", "reload", "physics", "ui", "web", "ads", "prefs"}},
         {"--headless --script",
          {.scriptedDriving = stub("driving")},
-         {"input", "driving", "physics", "ui", "web", "ads", "prefs"}},
+         {"input", "reload", "driving", "physics", "ui", "web", "ads", "prefs"}},
         {"a window",
          {.windowEvents = stub("events"), .sound = app::Sound::Device, .renderer = stub("renderer")},
-         {"input", "events", "audio", "renderer", "physics", "ui", "web", "ads", "prefs"}},
+         {"input", "events", "reload", "audio", "renderer", "physics", "ui", "web", "ads", "prefs"}},
         {"a window and a script",
          {.windowEvents = stub("events"),
           .sound = app::Sound::Device,
           .renderer = stub("renderer"),
           .scriptedDriving = stub("driving")},
-         {"input", "events", "audio", "renderer", "driving", "physics", "ui", "web", "ads", "prefs"}},
+         {"input", "events", "reload", "audio", "renderer", "driving", "physics", "ui", "web", "ads",
+          "prefs"}},
     };
     testing_support::TestWorld tw;
     for (const Case& c : cases) {
