@@ -294,10 +294,18 @@ bool readPiece(const Params& entry, CoursePlan& plan, float lastPlatform) {
         entry.problem("a piece is an object with one key, its kind ({\"ramp\": {...}})");
         return false;
     }
+    static constexpr std::string_view kKinds[] = {"platform",  "ramp",    "gap",   "turn",  "descent",
+                                                  "savePoint", "bottles", "width", "finish"};
+    if (std::find(std::begin(kKinds), std::end(kKinds), key) == std::end(kKinds)) {
+        entry.problem("unknown piece \"" + key +
+                      "\" (platform, ramp, gap, turn, descent, savePoint, bottles, width, finish)");
+        return false;
+    }
     const Params in = entry.inner();
     Piece p{.kind = Kind::Platform};
+    // A value already reported (missing, or of the wrong kind) is not checked again.
     auto atLeast = [&](float value, float least, const char* what) {
-        if (!(value >= least)) {
+        if (!in.failed() && !(value >= least)) {
             in.problem(fmt::format("{} must be at least {} (it is {})", what, least, value));
         }
     };
@@ -320,7 +328,7 @@ bool readPiece(const Params& entry, CoursePlan& plan, float lastPlatform) {
     } else if (key == "turn") {
         p.kind = Kind::Turn;
         p.amount = lead(in, "degrees", 0.0f, true);
-        if (p.amount == 0.0f || std::abs(p.amount) > 120.0f) {
+        if (!in.failed() && (p.amount == 0.0f || std::abs(p.amount) > 120.0f)) {
             in.problem(fmt::format("a turn is between -120 and 120 degrees and not 0 (it is {})", p.amount));
         }
     } else if (key == "descent") {
@@ -331,7 +339,7 @@ bool readPiece(const Params& entry, CoursePlan& plan, float lastPlatform) {
         atLeast(p.length, 2.0f, "the length");
         atLeast(p.amount, 0.1f, "the drop");
         atLeast(p.pull, 0.0f, "the pull");
-        if (p.amount > 0.4f * p.length) {
+        if (!in.failed() && p.amount > 0.4f * p.length) {
             in.problem(fmt::format("a slope falls at most 0.4 m a metre, or a car leaves it ({} over {})",
                                    p.amount, p.length));
         }
@@ -359,14 +367,10 @@ bool readPiece(const Params& entry, CoursePlan& plan, float lastPlatform) {
         p.kind = Kind::Width;
         p.amount = lead(in, "width", 0.0f, true);
         atLeast(p.amount, kNarrowest, "the width");
-    } else if (key == "finish") {
+    } else {
         p.kind = Kind::Finish;
         p.length = in.number("length", 30.0f);
         atLeast(p.length, 15.0f, "the finish's length");
-    } else {
-        entry.problem("unknown piece \"" + key +
-                      "\" (platform, ramp, gap, turn, descent, savePoint, bottles, width, finish)");
-        return false;
     }
     in.finish();
     plan.pieces.push_back(p);
@@ -397,6 +401,7 @@ std::optional<CoursePlan> readCourse(const Params& params) {
     float lastPlatform = -1.0f;
     for (const Params& entry : track) {
         if (finished) {
+            entry.onlyKey(); // what the piece is does not matter: it is not laid
             entry.problem("a piece after the finish: the finish ends the track");
             break;
         }

@@ -1,10 +1,10 @@
 // The stunt course generator and the level list read from level files: a course with a mistake in
 // it gives one log line naming its file and what is wrong, and the level is left out of the list;
 // the game goes on with the levels that read well.
+#include "scenes/StuntLevels.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
-#include "scenes/StuntLevels.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -70,38 +70,43 @@ TEST(StuntLevels, ACourseWithAMistakeIsLoggedAndLeftOut) {
     const std::string run = R"({"platform": 120}, )";
     for (const Case& c : std::vector<Case>{
              {"a negative length", track + "[" + run + R"({"platform": -5}, {"finish": {}}])", "length"},
-             {"a zero width", R"("start": [0, 30, -110], "width": 0, "track": [)" + run + R"({"finish": {}}])",
-              "width"},
+             {"a zero width",
+              R"("start": [0, 30, -110], "width": 0, "track": [)" + run + R"({"finish": {}}])", "width"},
              {"no width", R"("start": [0, 30, -110], "track": [)" + run + R"({"finish": {}}])", "width"},
              {"no start", R"("width": 10, "track": [)" + run + R"({"finish": {}}])", "start"},
-             {"a start that is not a point", R"("start": 5, "width": 10, "track": [)" + run + R"({"finish": {}}])",
-              "start"},
+             {"a start that is not a point",
+              R"("start": 5, "width": 10, "track": [)" + run + R"({"finish": {}}])", "start"},
              {"no finish", track + "[" + run + R"({"ramp": 2}, {"gap": 10}, {"platform": 80}])", "no finish"},
              {"a piece after the finish", track + "[" + run + R"({"finish": {}}, {"platform": 40}])",
               "after the finish"},
              {"no pieces", track + "[]", "no pieces"},
-             {"a first piece the car cannot start on", track + R"([{"ramp": 2}, {"platform": 80}, {"finish": {}}])",
-              "starts with a platform"},
+             {"a first piece the car cannot start on",
+              track + R"([{"ramp": 2}, {"platform": 80}, {"finish": {}}])", "starts with a platform"},
              {"an unknown piece", track + "[" + run + R"({"rmap": 2}, {"finish": {}}])", "rmap"},
-             {"a misspelt key", track + "[" + run + R"({"gap": {"lenght": 12}}, {"platform": 80}, {"finish": {}}])",
-              "lenght"},
-             {"a misspelt course key", track + "[" + run + R"({"finish": {}}], "hazzardDepth": 20)", "hazzardDepth"},
-             {"a value of the wrong kind", track + "[" + run + R"({"ramp": {"rise": "high"}}, {"finish": {}}])",
-              "rise"},
-             {"rails that are not a flag", track + R"([{"platform": {"length": 120, "rails": "yes"}}, {"finish": {}}])",
-              "rails"},
-             {"a piece of two kinds", track + "[" + run + R"({"ramp": 2, "gap": 10}, {"finish": {}}])", "one key"},
-             {"bottles on no platform", track + "[" + run + R"({"ramp": 2}, {"bottles": {"back": 1}}, {"finish": {}}])",
+             {"a misspelt key",
+              track + "[" + run + R"({"gap": {"lenght": 12}}, {"platform": 80}, {"finish": {}}])", "lenght"},
+             {"a misspelt course key", track + "[" + run + R"({"finish": {}}], "hazzardDepth": 20)",
+              "hazzardDepth"},
+             {"a value of the wrong kind",
+              track + "[" + run + R"({"ramp": {"rise": "high"}}, {"finish": {}}])", "rise"},
+             {"rails that are not a flag",
+              track + R"([{"platform": {"length": 120, "rails": "yes"}}, {"finish": {}}])", "rails"},
+             {"a piece of two kinds", track + "[" + run + R"({"ramp": 2, "gap": 10}, {"finish": {}}])",
+              "one key"},
+             {"bottles on no platform",
+              track + "[" + run + R"({"ramp": 2}, {"bottles": {"back": 1}}, {"finish": {}}])",
               "after a platform"},
-             {"bottles behind the platform", track + "[" + run + R"({"bottles": {"back": 130}}, {"finish": {}}])",
-              "back"},
-             {"bottles on no side", track + "[" + run + R"({"bottles": {"back": 10, "side": "middle"}}, {"finish": {}}])",
+             {"bottles behind the platform",
+              track + "[" + run + R"({"bottles": {"back": 130}}, {"finish": {}}])", "back"},
+             {"bottles on no side",
+              track + "[" + run + R"({"bottles": {"back": 10, "side": "middle"}}, {"finish": {}}])",
               "middle"},
              {"no turn at all", track + "[" + run + R"({"turn": 0}, {"finish": {}}])", "turn"},
              {"a turn right round", track + "[" + run + R"({"turn": 200}, {"finish": {}}])", "turn"},
-             {"a slope too steep to follow", track + "[" + run + R"({"descent": {"length": 10, "drop": 8}}, {"finish": {}}])",
-              "slope"},
-             {"a bridge too narrow", track + "[" + run + R"({"width": 2}, {"platform": 40}, {"finish": {}}])", "width"},
+             {"a slope too steep to follow",
+              track + "[" + run + R"({"descent": {"length": 10, "drop": 8}}, {"finish": {}}])", "slope"},
+             {"a bridge too narrow", track + "[" + run + R"({"width": 2}, {"platform": 40}, {"finish": {}}])",
+              "width"},
              {"a hazard too near", track + "[" + run + R"({"finish": {}}], "hazardDepth": 5)", "hazardDepth"},
          }) {
         SCOPED_TRACE(c.mistake);
