@@ -8,6 +8,7 @@
 #include "engine/ui/UiKinds.h"
 #include "engine/vehicle/VehicleKinds.h"
 #include "game/GameKinds.h"
+#include "scenes/StuntLevels.h"
 
 namespace app {
 
@@ -22,6 +23,8 @@ void registerAll() {
     engine::installUiHooks();
     game::registerGameKinds();
     game::installGameHooks();
+    // Before any content file is read: documents check the generators they call.
+    scenes::gameplay::registerStuntCourse();
 }
 
 } // namespace app
