@@ -148,6 +148,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.walkTranscript = v;
+        } else if (a == "--check-content") {
+            // The folder is optional: a following flag is not taken for one.
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                o.checkContent = args[++i];
+                if (o.checkContent->empty()) {
+                    error = "--check-content needs a folder, or nothing for the shipped content";
+                    return std::nullopt;
+                }
+            } else {
+                o.checkContent = std::filesystem::path();
+            }
         } else if (a.rfind("--", 0) == 0) {
             // Flags of later layers (window, benchmarks) are passed through; the host checks them.
             o.extra.push_back(a);
@@ -170,6 +181,8 @@ std::string usage() {
            "  --frame-ms MS       fixed frame duration of headless and scripted runs (default 16.667)\n"
            "  --dump              print the scene tree with every component field at exit\n"
            "  --log-level LEVEL   trace, debug, info, warn, error or off (default info; debug for scripts)\n"
+           "  --check-content [DIR]  check every content file under DIR (default assets/), print each\n"
+           "                      problem, exit 1 when there is any\n"
            "  --ads-KEY=VALUE     a setting of the simulated ad networks (see assets/ads/networks.conf)\n"
            "  --random-player SEED  play a seeded random walk over every screen and mode; exit 1 on a fault\n"
            "    --steps N           actions per seed (default 2000)\n"

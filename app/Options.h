@@ -23,6 +23,8 @@ struct Options {
     bool dump = false;                        ///< print the scene tree at exit
     std::optional<engine::LogLevel> logLevel; ///< --log-level; else the host's default
     bool help = false;
+    /// --check-content [FOLDER]: check every content file (empty: the shipped assets/) and exit.
+    std::optional<std::filesystem::path> checkContent;
     std::vector<std::string> extra; ///< flags handled by later layers (--bench, ...)
 
     // ---- the random player (see RandomPlayer.h) ----

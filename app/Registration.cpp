@@ -9,6 +9,7 @@
 #include "engine/vehicle/VehicleKinds.h"
 #include "game/GameKinds.h"
 #include "scenes/CityBuilder.h"
+#include "scenes/StuntLevels.h"
 
 namespace app {
 
@@ -23,6 +24,8 @@ void registerAll() {
     engine::installUiHooks();
     game::registerGameKinds();
     game::installGameHooks();
+    // Before any content file is read: documents check the generators they call.
+    scenes::gameplay::registerStuntCourse();
     scenes::gameplay::registerCityGenerators();
 }
 

@@ -1,5 +1,6 @@
 // tarmac: the game's program. Parses the flags, launches the game and runs its frame loop, or plays
 // a test script against it.
+#include "app/ContentCheck.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
 #include "app/RandomPlayer.h"
@@ -44,6 +45,14 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::cout << app::usage();
         return 0;
+    }
+    if (options->checkContent) {
+        if (options->logLevel) {
+            engine::setLogLevel(*options->logLevel);
+        }
+        // The problems are printed once, on stdout; the log would say each again on stderr.
+        engine::setLogToConsole(false);
+        return app::checkContent(*options->checkContent, std::cout);
     }
     // The simulated ad networks read their settings file, then --ads-KEY=VALUE flags.
     engine::AdsSettings adSettings;

@@ -8,6 +8,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/traffic/TrafficManager.h"
 #include "game/state/Keys.h"
+#include "scenes/StuntLevels.h"
 #include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -95,6 +96,19 @@ void BM_GameplayLoad(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(host.world().objectCount());
 }
 BENCHMARK(BM_GameplayLoad)->Arg(4)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The part of every load of the driving scene and the hub that reads the stunt level list: the
+// folder listed, each file's cached document and its checked level looked up.
+void BM_StuntLevelList(benchmark::State& state) {
+    engine::setLogToConsole(false);
+    size_t levels = 0;
+    for (auto _ : state) {
+        levels = scenes::gameplay::stuntLevels().size();
+        benchmark::DoNotOptimize(levels);
+    }
+    state.counters["levels"] = static_cast<double>(levels);
+}
+BENCHMARK(BM_StuntLevelList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

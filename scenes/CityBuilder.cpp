@@ -648,8 +648,4 @@ void buildCityPlay(Parts& p) {
     p.siren->setActive(false);
 }
 
-std::string stuntLevelName(int index) {
-    return "StuntLevel " + std::to_string(index);
-}
-
 } // namespace scenes::gameplay

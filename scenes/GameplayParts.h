@@ -38,9 +38,6 @@ inline constexpr const char* kPolicePrefab = "PoliceCar";
 inline constexpr const char* kThiefPrefab = "ThiefCar";
 inline constexpr const char* kTrafficPrefab = "TrafficCar";
 inline constexpr const char* kCheckpointPrefab = "CheckpointSparkle";
-/// Stunt level templates: "StuntLevel 0" ... ; at least as many as the level list shows.
-inline constexpr int kStuntLevelTemplates = 24;
-std::string stuntLevelName(int index);
 
 /// Everything the steps share. Raw pointers: nothing is destroyed while the scene is being built.
 struct Parts {
@@ -76,6 +73,7 @@ struct Parts {
     std::vector<engine::GameObject*> playerCars;
     engine::GameObject* carPos = nullptr;
     std::vector<engine::GameObject*> stuntStarts;
+    std::vector<std::string> stuntPrefabs; ///< the level of each stunt start
     engine::GameObject* boostFlames = nullptr;
     std::vector<engine::GameObject*> trailsLeft, trailsRight;
 

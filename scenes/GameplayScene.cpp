@@ -39,9 +39,6 @@ using namespace gameplay;
 
 namespace {
 
-static_assert(kStuntLevelTemplates >= scenes::kStuntLevelCount,
-              "the level list offers levels this scene lacks");
-
 void buildCameras(Parts& p) {
     engine::World& w = *p.world;
     p.driveCamera = w.createObject("DriveCamera");
@@ -88,10 +85,12 @@ void buildCameras(Parts& p) {
 void buildController(Parts& p) {
     engine::World& w = *p.world;
     GameObject* starts = w.createObject("StuntPositions");
-    for (int k = 0; k < kStuntLevelTemplates; ++k) {
-        GameObject* s = w.createObject("StuntStart " + std::to_string(k), starts);
-        s->transform().setPosition(stuntStart(k));
+    // One start per level file, where the car stands on the level's start platform.
+    for (const StuntLevel& level : stuntLevels()) {
+        GameObject* s = w.createObject("StuntStart " + std::to_string(p.stuntStarts.size()), starts);
+        s->transform().setPosition(level.start);
         p.stuntStarts.push_back(s);
+        p.stuntPrefabs.push_back(level.prefab);
     }
     p.controller = w.createObject("GameplayController");
     p.gamplay = p.controller->addComponent<game::Gamplay>();
@@ -190,10 +189,11 @@ void wire(Parts& p) {
     for (GameObject* s : p.policeSpots) {
         g.PolicePositions.emplace_back(s);
     }
-    for (int k = 0; k < kStuntLevelTemplates; ++k) {
-        g.StuntPositions.emplace_back(p.stuntStarts[size_t(k)]);
-        g.Levels.push_back(stuntLevelName(k));
+    for (size_t k = 0; k < p.stuntStarts.size(); ++k) {
+        g.StuntPositions.emplace_back(p.stuntStarts[k]);
+        g.Levels.push_back(p.stuntPrefabs[k]);
     }
+    g.lastUnlockingLevel = game::Gamplay::lastUnlockingLevelOf(static_cast<int>(g.Levels.size()));
     g.TerrainEnv = p.ground;
     g.stuntTimer = p.stuntTimer;
     g.ControlObject = p.controlPad;
@@ -289,7 +289,6 @@ void buildGameplay(engine::SceneBuild& build) {
     auto p = std::make_shared<Parts>();
     p->world = &w;
     registerCarPrefabs();
-    registerStuntLevels();
     build.step([p] {
         buildCameras(*p);
         buildCityGround(*p);

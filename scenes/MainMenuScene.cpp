@@ -27,7 +27,9 @@
 #include "game/state/Keys.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/SceneKit.h"
+#include "scenes/StuntLevels.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -389,7 +391,7 @@ void buildModes(engine::World& w, Parts& p) {
     st::heading(w, modes, "Heading", {236, 28, 800, 64}, "CHOOSE A MODE", 54);
 
     const std::string stuntText =
-        "Ramps, jumps and\n" + std::to_string(kStuntLevelCount) + " stunt levels\nto master.";
+        "Ramps, jumps and\n" + std::to_string(gameplay::stuntLevels().size()) + " stunt levels\nto master.";
     const ModeCard kCards[4] = {
         {"FreeRoam", "FREE ROAM", "Cruise the city,\ntake on missions\nand beat the\nspeed cameras.",
          st::kGreen, nullptr},
@@ -455,12 +457,19 @@ void buildLevels(engine::World& w, Parts& p) {
                call(p.panel, &game::MainPanel::Back2Mods), 26);
     st::heading(w, levels, "Heading", {430, 28, 800, 64}, "STUNT LEVELS", 54);
 
+    // One button per level file, eight to a row; more than three rows shrink to fit above the hint.
     constexpr int kColumns = 8;
-    for (int k = 0; k < kStuntLevelCount; ++k) {
-        const float x = 90.0f + 140.0f * static_cast<float>(k % kColumns);
-        const float y = 150.0f + 140.0f * static_cast<float>(k / kColumns);
+    const int count = static_cast<int>(gameplay::stuntLevels().size());
+    const int rows = std::max(1, (count + kColumns - 1) / kColumns);
+    const float scale = std::min(1.0f, 3.0f / static_cast<float>(rows));
+    const float size = 120.0f * scale;
+    auto fit = [scale](int points) { return static_cast<int>(static_cast<float>(points) * scale); };
+    for (int k = 0; k < count; ++k) {
+        const float x = 90.0f + 140.0f * scale * static_cast<float>(k % kColumns);
+        const float y = 150.0f + 140.0f * scale * static_cast<float>(k / kColumns);
         engine::Button* b = st::button(
-            w, levels, "Level " + std::to_string(k + 1), {x, y, 120, 120}, std::to_string(k + 1), st::kOrange,
+            w, levels, "Level " + std::to_string(k + 1), {x, y, size, size}, std::to_string(k + 1),
+            st::kOrange,
             [list = Ref<game::LevelSelection>(list), ui = Ref<GameObject>(levels),
              loading = Ref<GameObject>(p.loading), k] {
                 if (!list) {
@@ -474,16 +483,17 @@ void buildLevels(engine::World& w, Parts& p) {
                 game::LoadScene::SceneName = "Gameplay";
                 list->world().loadScene("LoadingScene");
             },
-            46, st::kInk);
+            fit(46), st::kInk);
         // Locked until the list opens it.
         b->interactable = false;
         b->setEnabled(false);
         engine::Image* lockImage =
-            engine::makePanel(w, b, "Lock", {0, 0, 120, 120}, {0.09f, 0.10f, 0.15f, 1.0f});
-        lockImage->cornerRadius = 18.0f;
-        st::heading(w, lockImage, "Number", {0, 14, 120, 50}, std::to_string(k + 1), 34, st::kMuted,
-                    TextAlign::Center);
-        st::body(w, lockImage, "Locked", {0, 66, 120, 36}, "LOCKED", 20, st::kMuted, TextAlign::Center);
+            engine::makePanel(w, b, "Lock", {0, 0, size, size}, {0.09f, 0.10f, 0.15f, 1.0f});
+        lockImage->cornerRadius = 18.0f * scale;
+        st::heading(w, lockImage, "Number", {0, 14 * scale, size, 50 * scale}, std::to_string(k + 1), fit(34),
+                    st::kMuted, TextAlign::Center);
+        st::body(w, lockImage, "Locked", {0, 66 * scale, size, 36 * scale}, "LOCKED", fit(20), st::kMuted,
+                 TextAlign::Center);
         list->levels.emplace_back(&b->gameObject());
         list->Lock_Images.emplace_back(&lockImage->gameObject());
     }

@@ -6,10 +6,6 @@
 
 namespace scenes {
 
-/// Stunt levels of the driving scene ("unlockedStuntLevel" stops rising at 21): the stunt list
-/// shows one button per level. Keep it equal to the driving scene's level count.
-inline constexpr int kStuntLevelCount = 22;
-
 /// Prices of the five shop cars in "GoldAmount" (car 0 is always owned).
 inline constexpr int kCarPrices[5] = {0, 2000, 5000, 10000, 20000};
 

@@ -1,17 +1,24 @@
 #include "scenes/StuntLevels.h"
 
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/ContentParams.h"
+#include "engine/content/Document.h"
+#include "engine/content/Generators.h"
+#include "engine/content/Report.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/world/DownForce.h"
 #include "game/world/Rotate.h"
-#include "game/world/rotateit.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/SceneKit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
+#include <map>
 #include <optional>
 
 namespace scenes::gameplay {
@@ -19,16 +26,16 @@ namespace scenes::gameplay {
 using engine::GameObject;
 using engine::Vec3;
 using engine::Vec4;
+using engine::content::Params;
 
 namespace {
 
 /// The fastest a car leaves a course, m/s (a stunt car's top speed with some boost to spare).
 constexpr float kTopSpeed = 55.0f;
-
-/// The course of a level starts here and runs north; later levels climb higher.
-float baseHeight(int index) {
-    return 30.0f + static_cast<float>(index);
-}
+/// The car starts this far into the first platform, on its centre line.
+constexpr float kStartIn = 10.0f;
+/// The narrowest track a car fits on with room to steer.
+constexpr float kNarrowest = 4.0f;
 
 /// A course surface; every piece has the same gloss.
 Paint coursePaint(Vec4 colour) {
@@ -165,9 +172,9 @@ public:
         }
     }
 
-    /// The finish pad with its chequered arch and the finish volume.
-    void finish() {
-        platform(30.0f, true);
+    /// The finish pad, `length` long with rails, its chequered arch and the finish volume.
+    void finish(float length) {
+        platform(length, true);
         const Vec3 at = m_pos - forward() * 12.0f;
         GameObject* line = trigger("Finish", "Finish", at + Vec3(0.0f, 2.0f, 0.0f), {m_width, 4.0f, 3.0f});
         MeshBatch arch;
@@ -190,8 +197,9 @@ public:
                     sharedMaterial("Chequer light", coursePaint({0.97f, 0.97f, 0.97f, 1.0f})));
     }
 
-    /// Draws the pieces, and puts the hazard volume and the sea under the whole course.
-    void close() {
+    /// Draws the pieces, and puts the hazard volume and the sea `depth` metres under the course's
+    /// lowest point.
+    void close(float depth) {
         m_track.build(m_w, m_root, "Track",
                       sharedMaterial("Stunt track", coursePaint({0.25f, 0.26f, 0.30f, 1.0f})));
         m_rails.build(m_w, m_root, "Rails",
@@ -201,7 +209,7 @@ public:
         m_pillars.build(m_w, m_root, "Pillars",
                         sharedMaterial("Stunt pillars", coursePaint({0.55f, 0.55f, 0.58f, 1.0f})));
         const Vec3 centre = (m_min + m_max) * 0.5f;
-        const float below = m_min.y - 18.0f;
+        const float below = m_min.y - depth;
         // The bounds are the world's axes whatever way the course ends up facing, so the volume is
         // laid square to them too. It reaches as far round as a car at top speed flies before it
         // comes down from the course's highest point.
@@ -244,71 +252,287 @@ private:
     MeshBatch m_track, m_rails, m_pillars, m_lines;
 };
 
+/// One piece of a track, read and checked; what each number means depends on the kind.
+struct Piece {
+    enum class Kind { Platform, Ramp, Gap, Turn, Descent, SavePoint, Bottles, Width, Finish };
+    Kind kind;
+    float length = 0.0f; ///< platform, ramp, gap, descent, finish
+    float amount = 0.0f; ///< ramp rise, gap and descent drop, turn degrees, new width
+    float pull = 0.0f;   ///< descent down-force
+    bool rails = false;
+    int rows = 0;
+    float side = 1.0f; ///< bottles: +1 right, -1 left
+};
+
+/// A whole course, read and checked before anything is laid.
+struct CoursePlan {
+    Vec3 start{0.0f};
+    float width = 0.0f;
+    float hazardDepth = 0.0f;
+    bool beacon = true;
+    std::vector<Piece> pieces;
+};
+
+/// The main value of a piece: its short form ({"gap": 12}) or the named key; a problem when it is
+/// required and missing.
+float lead(const Params& in, std::string_view key, float fallback, bool required) {
+    if (in.has("value")) {
+        return in.number("value", fallback);
+    }
+    if (required && !in.has(key)) {
+        in.problem("needs \"" + std::string(key) + "\"");
+        return fallback;
+    }
+    return in.number(key, fallback);
+}
+
+/// Reads one track entry into `plan`; false (with a problem reported) when it is unusable.
+bool readPiece(const Params& entry, CoursePlan& plan, float lastPlatform) {
+    using Kind = Piece::Kind;
+    const std::string key = entry.onlyKey();
+    if (key.empty()) {
+        entry.problem("a piece is an object with one key, its kind ({\"ramp\": {...}})");
+        return false;
+    }
+    static constexpr std::string_view kKinds[] = {"platform",  "ramp",    "gap",   "turn",  "descent",
+                                                  "savePoint", "bottles", "width", "finish"};
+    if (std::find(std::begin(kKinds), std::end(kKinds), key) == std::end(kKinds)) {
+        entry.problem("unknown piece \"" + key +
+                      "\" (platform, ramp, gap, turn, descent, savePoint, bottles, width, finish)");
+        return false;
+    }
+    const Params in = entry.inner();
+    Piece p{.kind = Kind::Platform};
+    // A value already reported (missing, or of the wrong kind) is not checked again.
+    auto atLeast = [&](float value, float least, const char* what) {
+        if (!in.failed() && !(value >= least)) {
+            in.problem(fmt::format("{} must be at least {} (it is {})", what, least, value));
+        }
+    };
+    if (key == "platform") {
+        p.length = lead(in, "length", 0.0f, true);
+        p.rails = in.flag("rails", false);
+        atLeast(p.length, 1.0f, "the length");
+    } else if (key == "ramp") {
+        p.kind = Kind::Ramp;
+        p.amount = lead(in, "rise", 0.0f, true);
+        p.length = in.number("length", 10.0f);
+        atLeast(p.amount, 0.1f, "the rise");
+        atLeast(p.length, 2.0f, "the length");
+    } else if (key == "gap") {
+        p.kind = Kind::Gap;
+        p.length = lead(in, "length", 0.0f, true);
+        p.amount = in.number("drop", 0.0f);
+        atLeast(p.length, 0.5f, "the length");
+        atLeast(p.amount, 0.0f, "the drop");
+    } else if (key == "turn") {
+        p.kind = Kind::Turn;
+        p.amount = lead(in, "degrees", 0.0f, true);
+        if (!in.failed() && (p.amount == 0.0f || std::abs(p.amount) > 120.0f)) {
+            in.problem(fmt::format("a turn is between -120 and 120 degrees and not 0 (it is {})", p.amount));
+        }
+    } else if (key == "descent") {
+        p.kind = Kind::Descent;
+        p.length = lead(in, "length", 0.0f, true);
+        p.amount = in.number("drop", 0.0f);
+        p.pull = in.number("pull", 15.0f);
+        atLeast(p.length, 2.0f, "the length");
+        atLeast(p.amount, 0.1f, "the drop");
+        atLeast(p.pull, 0.0f, "the pull");
+        if (!in.failed() && p.amount > 0.4f * p.length) {
+            in.problem(fmt::format("a slope falls at most 0.4 m a metre, or a car leaves it ({} over {})",
+                                   p.amount, p.length));
+        }
+    } else if (key == "savePoint") {
+        p.kind = Kind::SavePoint;
+    } else if (key == "bottles") {
+        p.kind = Kind::Bottles;
+        p.length = lead(in, "back", 0.0f, true);
+        p.rows = in.integer("rows", 3);
+        const std::string side = in.text("side", "right");
+        p.side = side == "left" ? -1.0f : 1.0f;
+        if (side != "left" && side != "right") {
+            in.problem("\"side\" is \"left\" or \"right\" (it is \"" + side + "\")");
+        }
+        if (p.rows < 1 || p.rows > 5) {
+            in.problem(fmt::format("bottles stand in 1 to 5 rows (it is {})", p.rows));
+        }
+        if (lastPlatform < 0.0f) {
+            in.problem("bottles stand on the platform just laid: put them right after a platform");
+        } else if (p.length < 0.0f || p.length > lastPlatform) {
+            in.problem(
+                fmt::format("\"back\" is 0 to the platform's length, {} (it is {})", lastPlatform, p.length));
+        }
+    } else if (key == "width") {
+        p.kind = Kind::Width;
+        p.amount = lead(in, "width", 0.0f, true);
+        atLeast(p.amount, kNarrowest, "the width");
+    } else {
+        p.kind = Kind::Finish;
+        p.length = in.number("length", 30.0f);
+        atLeast(p.length, 15.0f, "the finish's length");
+    }
+    in.finish();
+    plan.pieces.push_back(p);
+    return !in.failed();
+}
+
+/// Reads and checks a course's parameters; nothing when they have a problem (each reported).
+std::optional<CoursePlan> readCourse(const Params& params) {
+    CoursePlan plan;
+    if (!params.has("start")) {
+        params.problem("needs \"start\": [x, y, z], the track's first point");
+    }
+    plan.start = params.vec3("start", Vec3(0.0f));
+    if (!params.has("width")) {
+        params.problem("needs \"width\", the track's width in metres");
+    }
+    plan.width = params.number("width", 10.0f);
+    if (!(plan.width >= kNarrowest)) {
+        params.problem(fmt::format("the width must be at least {} (it is {})", kNarrowest, plan.width));
+    }
+    plan.hazardDepth = params.number("hazardDepth", 18.0f);
+    if (!(plan.hazardDepth >= 16.0f)) {
+        params.problem(fmt::format("\"hazardDepth\" must be at least 16 (it is {})", plan.hazardDepth));
+    }
+    plan.beacon = params.flag("beacon", true);
+    const std::vector<Params> track = params.list("track");
+    bool finished = false;
+    float lastPlatform = -1.0f;
+    for (const Params& entry : track) {
+        if (finished) {
+            entry.onlyKey(); // what the piece is does not matter: it is not laid
+            entry.problem("a piece after the finish: the finish ends the track");
+            break;
+        }
+        if (!readPiece(entry, plan, lastPlatform)) {
+            continue;
+        }
+        const Piece& p = plan.pieces.back();
+        finished = p.kind == Piece::Kind::Finish;
+        if (p.kind == Piece::Kind::Platform) {
+            lastPlatform = p.length;
+        } else if (p.kind != Piece::Kind::Bottles && p.kind != Piece::Kind::SavePoint) {
+            lastPlatform = -1.0f;
+        }
+    }
+    if (track.empty()) {
+        params.problem("the track has no pieces");
+    } else if (plan.pieces.empty() || plan.pieces.front().kind != Piece::Kind::Platform ||
+               plan.pieces.front().length < 2.0f * kStartIn) {
+        params.problem(fmt::format(
+            "the track starts with a platform at least {} m long: the car starts on it", 2.0f * kStartIn));
+    }
+    if (!track.empty() && !finished) {
+        params.problem("the track has no finish");
+    }
+    params.finish();
+    if (params.failed()) {
+        return std::nullopt;
+    }
+    return plan;
+}
+
+/// Lays a checked course under `root`.
+void layCourse(engine::World& w, GameObject* root, const CoursePlan& plan) {
+    using Kind = Piece::Kind;
+    Course c(w, root, plan.start, plan.width);
+    for (const Piece& p : plan.pieces) {
+        switch (p.kind) {
+        case Kind::Platform:
+            c.platform(p.length, p.rails);
+            break;
+        case Kind::Ramp:
+            c.ramp(p.length, p.amount);
+            break;
+        case Kind::Gap:
+            c.gap(p.length, p.amount);
+            break;
+        case Kind::Turn:
+            c.turn(p.amount);
+            break;
+        case Kind::Descent:
+            c.descent(p.length, p.amount, p.pull);
+            break;
+        case Kind::SavePoint:
+            c.savePoint();
+            break;
+        case Kind::Bottles:
+            c.bottles(p.length, p.rows, p.side);
+            break;
+        case Kind::Width:
+            c.setWidth(p.amount);
+            break;
+        case Kind::Finish:
+            c.finish(p.length);
+            break;
+        }
+    }
+    c.close(plan.hazardDepth);
+    if (plan.beacon) {
+        // A spinning beacon high over the start, so the course reads from afar.
+        GameObject* beacon = w.createObject("Beacon", root);
+        beacon->transform().setPosition(stuntStartOn(plan.start) + Vec3(0.0f, 14.0f, 30.0f));
+        beacon->addComponent<engine::MeshRenderer>(
+            engine::Mesh::box({6.0f, 0.6f, 0.6f}),
+            sharedMaterial("Beacon", courseGlow({1.0f, 0.85f, 0.2f, 1.0f})));
+        beacon->addComponent<game::Rotate>();
+    }
+}
+
+/// What the list knows of one level file, kept while the file's document is the cached one.
+struct KnownLevel {
+    std::weak_ptr<const engine::content::Document> doc;
+    std::optional<StuntLevel> level;
+};
+
+/// Checks a level file and registers its prefab; nothing (logged) when it is not a usable level.
+std::optional<StuntLevel> readLevel(const std::shared_ptr<const engine::content::Document>& doc) {
+    engine::content::Report report(doc->file());
+    if (doc->prefabs().size() != 1 || doc->prefabs().front().generator != kStuntCourseGenerator) {
+        report.add("prefabs",
+                   "a stunt level file defines one prefab, built by the \"StuntCourse\" generator");
+        return std::nullopt;
+    }
+    const engine::content::ObjectSpec& spec = doc->prefabs().front();
+    const Params params(spec.params, report, spec.name + " > " + kStuntCourseGenerator);
+    const std::optional<CoursePlan> plan = readCourse(params);
+    if (!plan) {
+        return std::nullopt;
+    }
+    engine::content::ContentLibrary::registerPrefabs(doc);
+    return StuntLevel{.prefab = spec.name, .start = stuntStartOn(plan->start), .file = doc->file()};
+}
+
 } // namespace
 
-Vec3 stuntStart(int index) {
-    return {0.0f, baseHeight(index) + kCarOnRoad, -100.0f};
+Vec3 stuntStartOn(Vec3 courseStart) {
+    return courseStart + Vec3(0.0f, kCarOnRoad, kStartIn);
 }
 
-GameObject* buildStuntLevel(engine::World& w, int index) {
-    engine::World::ConstructionScope scope(w);
-    GameObject* root = w.createObject("Stunt level " + std::to_string(index));
-
-    const float i = static_cast<float>(index);
-    const float width = std::max(6.5f, 12.0f - 0.25f * i);
-    Course c(w, root, {0.0f, baseHeight(index), -110.0f}, width);
-    // A long run-up: the car starts 120 m before the first ramp.
-    c.platform(130.0f, index < 6);
-    // The first bottles stand 80 m up the run-up, beside the line the car starts on.
-    c.bottles(40.0f, 3, 1.0f);
-    const int jumps = std::min(8, 1 + index / 3);
-    for (int j = 0; j < jumps; ++j) {
-        const float rampHeight = 1.6f + 0.12f * i + 0.2f * static_cast<float>(j % 2);
-        c.ramp(10.0f, rampHeight);
-        const float drop = rampHeight + 1.0f + static_cast<float>(index % 3);
-        c.gap(8.0f + 1.1f * i * (0.8f + 0.1f * static_cast<float>(j % 3)), drop);
-        // Long landings: a car flying fast off the lip still comes down on the track.
-        const float landing = std::max(60.0f, 105.0f - 2.0f * i);
-        c.platform(landing, index < 6);
-        if (j % 2 == 0) {
-            // Past where a car comes down, with room after them to settle before what comes next.
-            c.bottles(landing * 0.4f, 2, j % 4 == 0 ? -1.0f : 1.0f);
+std::vector<StuntLevel> stuntLevels() {
+    static std::map<std::string, KnownLevel> known; // by file
+    std::vector<StuntLevel> out;
+    for (const auto& doc : engine::content::ContentLibrary::folder(kStuntLevelFolder)) {
+        KnownLevel& k = known[doc->file()];
+        if (k.doc.lock() != doc) {
+            k = {doc, readLevel(doc)};
         }
-        if (j == jumps / 2) {
-            c.savePoint();
-        }
-        if (index >= 4 && j % 2 == 1) {
-            c.turn((j % 4 == 1 ? 1.0f : -1.0f) * (25.0f + 2.0f * i));
-            c.platform(30.0f, index < 10);
-        }
-        if (index >= 6 && j % 3 == 2) {
-            c.descent(24.0f, 6.0f + 0.2f * i, 15.0f + i);
-            c.platform(30.0f, false);
-        }
-        if (index >= 8 && j == jumps - 1) {
-            c.setWidth(std::max(4.5f, width - 2.5f)); // a narrow bridge before the end
-            c.platform(40.0f, false);
-            c.setWidth(width);
+        if (k.level) {
+            out.push_back(*k.level);
         }
     }
-    c.finish();
-    c.close();
-
-    // A spinning beacon high over the start, so the course reads from afar.
-    GameObject* beacon = w.createObject("Beacon", root);
-    beacon->transform().setPosition(stuntStart(index) + Vec3(0.0f, 14.0f, 30.0f));
-    beacon->addComponent<engine::MeshRenderer>(
-        engine::Mesh::box({6.0f, 0.6f, 0.6f}),
-        sharedMaterial("Beacon", courseGlow({1.0f, 0.85f, 0.2f, 1.0f})));
-    beacon->addComponent<game::Rotate>();
-    return root;
+    return out;
 }
 
-void registerStuntLevels() {
-    for (int k = 0; k < kStuntLevelTemplates; ++k) {
-        engine::PrefabRegistry::add(
-            {stuntLevelName(k), [k](engine::World& w) { return buildStuntLevel(w, k); }});
-    }
+void registerStuntCourse() {
+    engine::content::Generators::add(kStuntCourseGenerator, [](const engine::content::GeneratorCall& call) {
+        const std::optional<CoursePlan> plan = readCourse(call.params);
+        if (plan) {
+            layCourse(call.world, &call.target, *plan);
+        }
+        return plan.has_value();
+    });
 }
 
 } // namespace scenes::gameplay

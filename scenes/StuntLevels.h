@@ -1,22 +1,62 @@
 #pragma once
-// The stunt levels of the driving scene: one prefab per level (an elevated course of platforms,
-// ramps and jumps over the sea, harder with every level) and the start pose of each.
+// The stunt levels of the driving scene: the generator "StuntCourse" that lays an elevated course
+// over the sea from a track written piece by piece in a level file, and the level list read from
+// those files (assets/levels/stunt, one level per file, in file-name order).
+//
+// A level file defines one prefab, the level, built by the generator:
+//
+//   "prefabs": [ { "name": "StuntLevel 01", "generate": "StuntCourse", "params": {
+//       "start": [0, 30, -110], "width": 12,
+//       "track": [ {"platform": {"length": 130, "rails": true}}, {"bottles": {"back": 40}},
+//                  {"ramp": {"rise": 1.6}}, {"gap": {"length": 8, "drop": 2.6}}, {"savePoint": {}},
+//                  {"platform": 105}, {"finish": {}} ] } } ]
+//
+// Course keys: start (required: the track's first point, on its top surface; the track runs north
+// from there), width (required, metres, at least 4), hazardDepth (default 18, at least 16: how far
+// below the course's lowest point the hazard volume lies; the sea is 6 m under it), beacon
+// (default true), track (the pieces in order). A piece is one key naming its kind; the short form
+// {"kind": number} sets its main value (marked *):
+//   platform  length*, rails (false)     a flat slab; long ones stand on a pillar
+//   ramp      rise*, length (10)         a wedge up to a lip
+//   gap       length*, drop (0)          nothing for `length` metres, landing `drop` lower
+//   turn      degrees*                   a square pad turning the track, positive to the right
+//   descent   length*, drop, pull (15)   a slope down with a down-force zone of `pull`
+//   savePoint                            the arch a failed car is put back at
+//   bottles   back*, rows (3), side      a pyramid `back` m before the end of the platform just
+//             ("right" or "left")        laid, near that side's edge
+//   width     width*                     the width of every piece after it
+//   finish    length (30)                the railed finish pad, its arch and finish volume; last
+// The first piece is a platform of at least 20 m: the car starts 10 m into it on its centre line.
+// When the finish is laid the track closes: the hazard volume and the sea go under all of it,
+// reaching as far round as a car flies off it at top speed.
 #include "engine/core/Math.h"
 
-namespace engine {
-class GameObject;
-class World;
-} // namespace engine
+#include <string>
+#include <vector>
 
 namespace scenes::gameplay {
 
-/// Where the car starts level `index`: its position (a car standing on the start platform).
-engine::Vec3 stuntStart(int index);
+/// The generator's name in level files.
+inline constexpr const char* kStuntCourseGenerator = "StuntCourse";
+/// The folder of the level files, under the content root.
+inline constexpr const char* kStuntLevelFolder = "levels/stunt";
 
-/// Builds stunt level `index` at the origin (what its prefab does).
-engine::GameObject* buildStuntLevel(engine::World& world, int index);
+/// One level of the list: the prefab its file defines (registered) and where the car starts it.
+struct StuntLevel {
+    std::string prefab;
+    engine::Vec3 start{0.0f}; ///< a car standing on the start platform
+    std::string file;
+};
 
-/// Registers the prefabs "StuntLevel 0" .. "StuntLevel N-1" (kStuntLevelTemplates of them).
-void registerStuntLevels();
+/// The stunt levels in file order, each file's prefab registered. A file with problems (it does not
+/// parse, is not one StuntCourse prefab, or its course has a problem) is left out, logged when it is
+/// read. Files are checked once per read of the content library.
+std::vector<StuntLevel> stuntLevels();
+
+/// Where a car stands on the start platform of a course whose track starts at `courseStart`.
+engine::Vec3 stuntStartOn(engine::Vec3 courseStart);
+
+/// Registers the generator "StuntCourse" (at start-up, before level files are read).
+void registerStuntCourse();
 
 } // namespace scenes::gameplay

@@ -23,6 +23,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -100,6 +101,7 @@ ENGINE_REFLECT(Gamplay) {
     r.field("_nosObject", &Gamplay::_nosObject);
     r.field("isMuted", &Gamplay::isMuted);
     r.field("policeCarPrefab", &Gamplay::policeCarPrefab);
+    r.field("lastUnlockingLevel", &Gamplay::lastUnlockingLevel);
     r.field("policeSpawnMinDistance", &Gamplay::policeSpawnMinDistance);
     r.op("Level_Completed", &Gamplay::Level_Completed);
     r.op("Level_Failed", &Gamplay::Level_Failed);
@@ -376,6 +378,10 @@ void Gamplay::StuntMode() {
     commonEnd();
 }
 
+int Gamplay::lastUnlockingLevelOf(int levelCount) {
+    return std::min(kDesignedLastUnlockingLevel, levelCount - 2);
+}
+
 int Gamplay::validStuntLevel(int index) const {
     const size_t count = std::min(Levels.size(), StuntPositions.size());
     if (count == 0) {
@@ -415,7 +421,7 @@ void Gamplay::commonEnd() {
 void Gamplay::Level_Completed() {
     world().setTimeScale(0.5f);
     const int unlocked = Preferences::getInt(keys::unlockedStuntLevel);
-    if (unlocked <= kLastUnlockingLevel) {
+    if (unlocked <= lastUnlockingLevel) {
         if (Preferences::getInt(keys::stuntLevels) == unlocked) {
             Preferences::setInt(keys::unlockedStuntLevel, unlocked + 1);
             Wallet::pay(keys::GoldAmount, kCompletionBonus);

@@ -18,8 +18,8 @@ class noscontroller;
 class Gamplay : public engine::Component, public DoubleCashReward {
     ENGINE_COMPONENT(Gamplay, engine::Component)
 
-    /// Highest "unlockedStuntLevel" from which finishing the highest open level still opens the next.
-    static constexpr int kLastUnlockingLevel = 20;
+    /// The game's rule: finishing levels opens the next up to "unlockedStuntLevel" 21.
+    static constexpr int kDesignedLastUnlockingLevel = 20;
     /// Paid into "GoldAmount" for finishing the highest open stunt level for the first time.
     static constexpr int kCompletionBonus = 300;
 
@@ -76,6 +76,12 @@ class Gamplay : public engine::Component, public DoubleCashReward {
     bool isMuted = false;                    ///< sound muted by the sound button
 
     // ---- added for this game ----
+    /// Highest "unlockedStuntLevel" from which finishing the highest open level still opens the
+    /// next: the design's 20 (so unlocking stops at 21), or less when the scene has fewer levels.
+    int lastUnlockingLevel = kDesignedLastUnlockingLevel;
+    /// The design's top unlocking level, 20, held to the second-to-last of `levelCount` levels so
+    /// unlocking never opens a level past the list.
+    static int lastUnlockingLevelOf(int levelCount);
     /// Template of the police cars that reinforce the pursuit (a prefab name).
     std::string policeCarPrefab;
     /// Reinforcements come from the PolicePositions entry nearest the player that is at least this

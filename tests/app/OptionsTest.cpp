@@ -1,5 +1,5 @@
 // The program's flags: a frame duration must be a real, positive length of time; log levels by
-// name; the data folder must be named.
+// name; the data folder must be named; the content check's folder is optional.
 #include "app/Options.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +79,33 @@ TEST(Options, DataDirNeedsANonEmptyFolder) {
             EXPECT_EQ(found, error) << shown;
         }
     }
+}
+
+TEST(Options, CheckContentTakesAnOptionalFolder) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::filesystem::path> folder; ///< nullopt: no check asked for
+        bool headless;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless"}, std::nullopt, true},
+        {{"--check-content"}, std::filesystem::path(), false},
+        {{"--check-content", "levels"}, std::filesystem::path("levels"), false},
+        {{"--check-content", "--headless"}, std::filesystem::path(), true},
+        {{"--check-content", "/tmp/content", "--headless"}, std::filesystem::path("/tmp/content"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : c.args[0]);
+        std::string error;
+        const auto o = app::parseOptions(c.args, error);
+        ASSERT_TRUE(o.has_value()) << error;
+        EXPECT_EQ(o->checkContent, c.folder);
+        EXPECT_EQ(o->headless, c.headless);
+    }
+    std::string error;
+    EXPECT_FALSE(app::parseOptions({"--check-content", ""}, error).has_value());
+    EXPECT_NE(error.find("--check-content"), std::string::npos) << error;
+    EXPECT_NE(app::usage().find("--check-content"), std::string::npos);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // start, save, fall off and finish, and its countdown holds the car until "GO!".
 #include "app/GameHost.h"
 #include "app/ScriptDriver.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -178,10 +179,16 @@ bool driveRoute(DrivingGame& g, const std::vector<engine::Vec3>& route, const st
     return false;
 }
 
+/// The stunt levels the scene offers, read from their files.
+const std::vector<scenes::gameplay::StuntLevel>& stuntLevels() {
+    static const std::vector<scenes::gameplay::StuntLevel> levels = scenes::gameplay::stuntLevels();
+    return levels;
+}
+
 /// Stunt level `k`'s course, placed at the origin and through its first frame; null (with a
 /// failure) when no prefab has the level's name.
 engine::GameObject* placeStuntLevel(testing_support::TestWorld& w, int k) {
-    const engine::Prefab prefab = engine::PrefabRegistry::find(scenes::gameplay::stuntLevelName(k));
+    const engine::Prefab prefab = engine::PrefabRegistry::find(stuntLevels()[size_t(k)].prefab);
     EXPECT_TRUE(prefab.valid());
     if (!prefab.valid()) {
         return nullptr;
@@ -333,6 +340,7 @@ TEST(GameplayScene, EveryModeSetsUpWithAllItsParts) {
         EXPECT_EQ(level->police_cars.size(), 5u);
         EXPECT_GE(level->Levels.size(), 22u);
         EXPECT_EQ(level->Levels.size(), level->StuntPositions.size());
+        EXPECT_EQ(level->lastUnlockingLevel, std::min(20, static_cast<int>(level->Levels.size()) - 2));
         // The chosen car is the one driven, and the only one shown.
         int shown = 0;
         for (const auto& car : level->police_cars) {
@@ -381,9 +389,11 @@ TEST(GameplayScene, RestartBuildsAFreshRunThroughTheLoadingScreen) {
 TEST(GameplayScene, EveryStuntLevelIsACourseToStartSaveFallAndFinish) {
     testing_support::TestWorld w;
     auto* physics = w->addSystem(std::make_unique<engine::PhysicsWorld>());
-    scenes::gameplay::registerStuntLevels();
+    // Every level file is a level of the list.
+    EXPECT_EQ(stuntLevels().size(),
+              engine::content::ContentLibrary::listFolder(scenes::gameplay::kStuntLevelFolder).size());
     int lastRamps = 0;
-    for (int k = 0; k < scenes::gameplay::kStuntLevelTemplates; ++k) {
+    for (int k = 0; k < static_cast<int>(stuntLevels().size()); ++k) {
         SCOPED_TRACE("level " + std::to_string(k));
         engine::GameObject* level = placeStuntLevel(w, k);
         ASSERT_NE(level, nullptr) << "no prefab for the level";
@@ -406,7 +416,7 @@ TEST(GameplayScene, EveryStuntLevelIsACourseToStartSaveFallAndFinish) {
         EXPECT_GE(ramps, lastRamps);
         lastRamps = ramps;
         // The start pose stands on the track, and the hazard lies below everything.
-        const engine::Vec3 start = scenes::gameplay::stuntStart(k);
+        const engine::Vec3 start = stuntLevels()[size_t(k)].start;
         engine::RaycastHit hit;
         ASSERT_TRUE(physics->raycast(start, -engine::kUp, 3.0f, hit));
         EXPECT_NEAR(hit.distance, scenes::gameplay::kCarOnRoad, 0.05f);
@@ -495,8 +505,7 @@ std::string stuntRun(int level, int car) {
 TEST(GameplayScene, EveryPointBesideEveryStuntCourseHasAHazardBelowIt) {
     testing_support::TestWorld w;
     auto* physics = w->addSystem(std::make_unique<engine::PhysicsWorld>());
-    scenes::gameplay::registerStuntLevels();
-    for (int k = 0; k < scenes::gameplay::kStuntLevelTemplates; ++k) {
+    for (int k = 0; k < static_cast<int>(stuntLevels().size()); ++k) {
         SCOPED_TRACE("level " + std::to_string(k));
         engine::GameObject* level = placeStuntLevel(w, k);
         ASSERT_NE(level, nullptr) << "no prefab for the level";

@@ -1,6 +1,7 @@
 // Reflection: every field kind a component can show, read and written as text, compared with a
 // float tolerance, looked up through base kinds; operations with each argument kind; a property
-// whose setter clamps.
+// whose setter clamps; kinds made by name, references pointed at objects and lists resized, as
+// content files do.
 #include "engine/core/Reflection.h"
 
 #include "tests/engine/core/CoreTestSupport.h"
@@ -438,6 +439,69 @@ TEST_F(ReflectionTest, OperationsTakeEachArgumentKind) {
     dash->calls = {"one"};
     EXPECT_EQ(call(*dash, "Count", ""), "") << "an operation's result is dropped";
     EXPECT_EQ(call(*dash, "Explode", ""), "no such operation");
+}
+
+/// A kind that can only be made by code that knows its argument.
+class Sign : public Component {
+    ENGINE_COMPONENT(Sign, Component)
+    explicit Sign(std::string text) : words(std::move(text)) {}
+    std::string words;
+};
+
+ENGINE_REFLECT(Sign) {
+    r.field("words", &Sign::words);
+}
+
+TEST_F(ReflectionTest, KindsWithADefaultConstructorAreMadeByName) {
+    EXPECT_TRUE(Dashboard::staticType().creatable());
+    EXPECT_TRUE(SportDashboard::staticType().creatable());
+    EXPECT_FALSE(Sign::staticType().creatable()) << "it needs its text";
+    EXPECT_FALSE(Component::staticType().creatable());
+    GameObject* pit = tw.make("pit");
+    Component* made = pit->addComponent(SportDashboard::staticType());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(&made->typeInfo(), &SportDashboard::staticType());
+    EXPECT_EQ(&made->gameObject(), pit);
+    EXPECT_EQ(pit->getComponent<SportDashboard>(), made);
+    clearLogLines();
+    EXPECT_EQ(pit->addComponent(Sign::staticType()), nullptr);
+    EXPECT_TRUE(logContains("'pit': component kind 'Sign' cannot be made by name"));
+    EXPECT_EQ(pit->components().size(), 1u);
+}
+
+TEST_F(ReflectionTest, ReferencesPointAtAnObjectOrTheFirstComponentOfTheirKindOnIt) {
+    std::string error;
+    const FieldInfo& target = field(*dash, "target");
+    ASSERT_TRUE(target.type->setReference(at(*dash, target), garage, error)) << error;
+    EXPECT_EQ(dash->target.get(), garage);
+    const FieldInfo& twin = field(*dash, "twin");
+    ASSERT_TRUE(twin.type->setReference(at(*dash, twin), &sport->gameObject(), error)) << error;
+    EXPECT_EQ(dash->twin.get(), sport) << "a derived kind fits";
+    EXPECT_FALSE(twin.type->setReference(at(*dash, twin), garage, error));
+    EXPECT_NE(error.find("'garage' has no component"), std::string::npos) << error;
+    EXPECT_EQ(dash->twin.get(), sport) << "a refused reference leaves the value";
+    ASSERT_TRUE(twin.type->setReference(at(*dash, twin), nullptr, error));
+    EXPECT_EQ(dash->twin.get(), nullptr);
+    error.clear();
+    EXPECT_FALSE(field(*dash, "laps").type->setReference(at(*dash, field(*dash, "laps")), garage, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(ReflectionTest, VectorsResizeAndFixedListsKeepTheirSize) {
+    std::string error;
+    const FieldInfo& history = field(*dash, "history");
+    ASSERT_TRUE(history.type->resize(at(*dash, history), 3, error)) << error;
+    EXPECT_EQ(dash->history.size(), 3u);
+    ASSERT_TRUE(history.type->resize(at(*dash, history), 1, error)) << error;
+    EXPECT_EQ(dash->history.size(), 1u);
+    const FieldInfo& mirrors = field(*dash, "mirrors");
+    EXPECT_TRUE(mirrors.type->resize(at(*dash, mirrors), 2, error)) << error;
+    EXPECT_FALSE(mirrors.type->resize(at(*dash, mirrors), 3, error));
+    EXPECT_NE(error.find("exactly 2"), std::string::npos) << error;
+    EXPECT_FALSE(field(*dash, "title").type->resize(at(*dash, field(*dash, "title")), 2, error));
+    EXPECT_EQ(field(*dash, "offset").type->vectorSize(), 3);
+    EXPECT_EQ(field(*dash, "stick").type->vectorSize(), 2);
+    EXPECT_EQ(field(*dash, "laps").type->vectorSize(), 0);
 }
 
 } // namespace

@@ -214,6 +214,37 @@ TEST(Gamplay, CompletionUnlocksAndPaysOnlyForTheHighestOpenLevel) {
     }
 }
 
+// The unlock rule's top follows the scene's level list: the design's 20 (so unlocking stops at 21)
+// when there are enough levels, and never past the list's second-to-last level when there are fewer.
+TEST(Gamplay, TheLastUnlockingLevelFollowsTheLevelList) {
+    struct Case {
+        int levels;
+        int completed; ///< the highest open level, finished
+        int unlockedAfter;
+    };
+    for (auto c : {Case{24, 20, 21},
+                   {24, 21, 21},
+                   {5, 3, 4},
+                   {5, 4, 4},
+                   {22, 20, 21},
+                   {22, 21, 21},
+                   {2, 0, 1},
+                   {2, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.levels) + " levels, finishing " + std::to_string(c.completed));
+        TestWorld w;
+        Preferences::setInt(keys::mode, 1);
+        Preferences::setInt(keys::stuntLevels, c.completed);
+        Preferences::setInt(keys::unlockedStuntLevel, c.completed);
+        Level level(w);
+        level.build();
+        level.game->lastUnlockingLevel = game::Gamplay::lastUnlockingLevelOf(c.levels);
+        w.step();
+        level.game->Level_Completed();
+        EXPECT_EQ(Preferences::getInt(keys::unlockedStuntLevel), c.unlockedAfter);
+        EXPECT_EQ(Preferences::getInt(keys::GoldAmount), c.unlockedAfter > c.completed ? 300 : 0);
+    }
+}
+
 TEST(Gamplay, TheCompleteScreenComesAfterOneScaledSecond) {
     TestWorld w;
     Level level(w);
