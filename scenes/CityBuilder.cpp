@@ -23,6 +23,7 @@
 #include "scenes/SceneKit.h"
 
 #include <cmath>
+#include <fmt/format.h>
 #include <optional>
 #include <string>
 
@@ -64,6 +65,20 @@ bool need(const Params& params, const char* key) {
     }
     params.problem(std::string("missing \"") + key + "\"");
     return false;
+}
+
+/// The size under `key`, which the call must give and which must be above `above`; nothing (with
+/// the problem reported) otherwise.
+std::optional<float> sizeAbove(const Params& params, const char* key, float above) {
+    if (!need(params, key)) {
+        return std::nullopt;
+    }
+    const float size = params.number(key, 0.0f);
+    if (!(size > above)) {
+        params.problem(fmt::format("{} must be above {}", key, above));
+        return std::nullopt;
+    }
+    return size;
 }
 
 /// The ground, the asphalt with its markings and the wall round the city, under env_game.
@@ -192,14 +207,11 @@ bool speedCamera(const GeneratorCall& call) {
 /// "MissionCircle": a glowing ring of "radius" metres with a beam, and the trigger that offers the
 /// mission to a car inside it.
 bool missionCircle(const GeneratorCall& call) {
-    if (!need(call.params, "radius")) {
+    const std::optional<float> radiusGiven = sizeAbove(call.params, "radius", 0.4f);
+    if (!radiusGiven) {
         return false;
     }
-    const float radius = call.params.number("radius", 0.0f);
-    if (!(radius > 0.4f)) {
-        call.params.problem("radius must be above 0.4");
-        return false;
-    }
+    const float radius = *radiusGiven;
     engine::World& w = call.world;
     GameObject* ring = w.createObject("Ring", &call.target);
     ring->addComponent<engine::MeshRenderer>(engine::Mesh::cylinder(radius, 0.08f, 40),
@@ -236,14 +248,11 @@ bool missionArrows(const GeneratorCall& call) {
 
 /// "EscapeArch": the pursuit's finish, an arch "width" metres across over a finish-line trigger.
 bool escapeArch(const GeneratorCall& call) {
-    if (!need(call.params, "width")) {
+    const std::optional<float> widthGiven = sizeAbove(call.params, "width", 0.0f);
+    if (!widthGiven) {
         return false;
     }
-    const float width = call.params.number("width", 0.0f);
-    if (!(width > 0.0f)) {
-        call.params.problem("width must be above 0");
-        return false;
-    }
+    const float width = *widthGiven;
     engine::World& w = call.world;
     auto archMat = glowMaterial("Escape arch", {0.2f, 1.0f, 0.35f, 1.0f});
     MeshBatch arch;
@@ -262,14 +271,11 @@ bool escapeArch(const GeneratorCall& call) {
 /// "SpikeStrip": spikes across a road "width" metres wide (along the object's x axis), ending the
 /// run of a car that drives over them.
 bool spikeStrip(const GeneratorCall& call) {
-    if (!need(call.params, "width")) {
+    const std::optional<float> widthGiven = sizeAbove(call.params, "width", 0.0f);
+    if (!widthGiven) {
         return false;
     }
-    const float width = call.params.number("width", 0.0f);
-    if (!(width > 0.0f)) {
-        call.params.problem("width must be above 0");
-        return false;
-    }
+    const float width = *widthGiven;
     engine::World& w = call.world;
     const Vec4 amber{1.0f, 0.75f, 0.1f, 1.0f};
     GameObject* teeth = w.createObject("Teeth", &call.target);
