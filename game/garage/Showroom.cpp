@@ -30,7 +30,8 @@ int Showroom::clampedIndex(int current, size_t count, const char* screen) {
     const int last = static_cast<int>(count) - 1;
     if (current < 0 || current > last) {
         const int fixed = current < 0 ? 0 : last;
-        engine::log().warn("{}: car {} is not in the list of {}; showing car {}", screen, current, count, fixed);
+        engine::log().warn("{}: car {} is not in the list of {}; showing car {}", screen, current, count,
+                           fixed);
         return fixed;
     }
     return current;

@@ -190,7 +190,8 @@ void garageset::update() {
 
 void garageset::GetPlayerInfo() {
     if (currentcar < 0 || static_cast<size_t>(currentcar) >= Players.size()) {
-        engine::log().warn("garageset: car {} is not in the list of {}; nothing shown", currentcar, Players.size());
+        engine::log().warn("garageset: car {} is not in the list of {}; nothing shown", currentcar,
+                           Players.size());
         return;
     }
     PlayerAttributes11& car = Players[static_cast<size_t>(currentcar)];
@@ -302,7 +303,8 @@ void garageset::buycoins() {
         return;
     }
     if (car.CoinsPrice < 0) {
-        engine::log().warn("garageset: car {} has the negative price {}; nothing bought", car.playerID, car.CoinsPrice);
+        engine::log().warn("garageset: car {} has the negative price {}; nothing bought", car.playerID,
+                           car.CoinsPrice);
         return;
     }
     VT_SaveData& save = VT_SaveData::Instance();

@@ -60,8 +60,8 @@ public:
     engine::Ref<engine::Text> carname;        ///< caption; its parent's children 0 / 1 are the frames
     int currentcar = 0;                       ///< run time: index of the car on show
     engine::Ref<engine::GameObject> notenough;
-    engine::Ref<engine::Button> button1;  ///< next-car arrow
-    engine::Ref<engine::Button> prebutton; ///< previous-car arrow
+    engine::Ref<engine::Button> button1;                        ///< next-car arrow
+    engine::Ref<engine::Button> prebutton;                      ///< previous-car arrow
     bool lastcar = false, firstcar = false, iscarfound = false; ///< run time
     engine::Ref<engine::GameObject> LoadingScreen;
     Selection_Elements11 Selection_UI;
@@ -98,8 +98,8 @@ private:
     void placeModel();
     void freezeArrows();
     void showLoading();
-    bool m_stepping = false;       // a step waits for carfunc
-    bool m_testDriveSet = false;   // this visit already handed a test drive over
+    bool m_stepping = false;     // a step waits for carfunc
+    bool m_testDriveSet = false; // this visit already handed a test drive over
 };
 
 } // namespace game

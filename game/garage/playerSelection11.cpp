@@ -63,7 +63,8 @@ void playerSelection11::start() {
 
 void playerSelection11::update() {
     if (current >= 0 && static_cast<size_t>(current) < Players.size()) {
-        Showroom::easeBars(Selection_UI, Players[static_cast<size_t>(current)], 0.3f * engine::Time::timeScale());
+        Showroom::easeBars(Selection_UI, Players[static_cast<size_t>(current)],
+                           0.3f * engine::Time::timeScale());
     }
 }
 

@@ -22,7 +22,8 @@ struct Widgets {
     engine::Ref<engine::Image> speed, handling, acceleration;
 };
 
-inline std::vector<game::PlayerAttributes> fourCars(const std::vector<engine::Ref<engine::GameObject>>& models) {
+inline std::vector<game::PlayerAttributes>
+fourCars(const std::vector<engine::Ref<engine::GameObject>>& models) {
     std::vector<game::PlayerAttributes> cars(4);
     const int ids[] = {0, 3, 7, 9};
     for (size_t k = 0; k < 4; ++k) {

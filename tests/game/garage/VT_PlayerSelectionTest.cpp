@@ -84,7 +84,8 @@ TEST(VT_PlayerSelection, BuyingPaysInTheCarsCurrencyOnlyWhenItCovers) {
         Preferences::setInt(keys::gems, c.gems);
         Screen s(w, openOn(c.car));
         s.screen->buyPlayer();
-        EXPECT_EQ(Preferences::getString(keys::UnlockedPlayer(s.screen->Players[c.car].playerID)) == keys::Purchased,
+        EXPECT_EQ(Preferences::getString(keys::UnlockedPlayer(s.screen->Players[c.car].playerID)) ==
+                      keys::Purchased,
                   c.owned);
         EXPECT_EQ(s.screen->Players[c.car].Locked, !c.owned);
         EXPECT_EQ(s.ui.play->activeSelf(), c.owned);
