@@ -23,7 +23,7 @@ class MainMenu2 : public engine::Component {
     /// The reward string that pays them.
     static constexpr const char* kVideoAdReward = "CASH 2500";
 
-    Scenes NextScene = Scenes::VT_PlayerSelection;  ///< loaded by the play button
+    Scenes NextScene = Scenes::VT_PlayerSelection;   ///< loaded by the play button
     engine::Ref<engine::GameObject> SettingDialogue; ///< settings dialogue
     engine::Ref<engine::GameObject> ExitDialogue;    ///< exit confirmation
     engine::Ref<engine::GameObject> LoadingScreen;   ///< shown while the next scene loads

@@ -100,6 +100,8 @@ void VT_LevelSelection::awake() {
 
 void VT_LevelSelection::onDestroy() {
     RewardTargets<ModeUnlockReward>::leave(*this);
+    // Buttons that outlive the screen must not call into it.
+    forgetButtons();
 }
 
 void VT_LevelSelection::start() {
@@ -120,13 +122,7 @@ void VT_LevelSelection::start() {
 
 void VT_LevelSelection::CacheButtons() {
     // A second call rebuilds the list; the old handlers go first so a press chooses one level.
-    for (size_t k = 0; k < LevelButtons.size() && k < m_pressListeners.size(); ++k) {
-        if (LevelButtons[k]) {
-            LevelButtons[k]->onClick.removeListener(m_pressListeners[k]);
-        }
-    }
-    LevelButtons.clear();
-    m_pressListeners.clear();
+    forgetButtons();
     if (!LevelsPanel) {
         engine::log().warn("level selection: no LevelsPanel; the level list is empty");
         return;
@@ -142,7 +138,8 @@ void VT_LevelSelection::CacheButtons() {
         if (auto number = levelNumber(name)) {
             found.push_back({*number, button});
         } else {
-            engine::log().warn("level selection: button '{}' is not named with a level number; left out", name);
+            engine::log().warn("level selection: button '{}' is not named with a level number; left out",
+                               name);
         }
     }
     std::stable_sort(found.begin(), found.end(),
@@ -164,6 +161,16 @@ void VT_LevelSelection::CacheButtons() {
     }
 }
 
+void VT_LevelSelection::forgetButtons() {
+    for (size_t k = 0; k < LevelButtons.size() && k < m_pressListeners.size(); ++k) {
+        if (LevelButtons[k]) {
+            LevelButtons[k]->onClick.removeListener(m_pressListeners[k]);
+        }
+    }
+    LevelButtons.clear();
+    m_pressListeners.clear();
+}
+
 engine::GameObject* VT_LevelSelection::highlightOf(int level) const {
     if (level < 0 || level >= static_cast<int>(LevelButtons.size()) || !LevelButtons[level]) {
         return nullptr;
@@ -179,8 +186,8 @@ void VT_LevelSelection::AutoPlay() {
         // More levels open than the list shows (or a broken key): the last one listed is the
         // highest the player can reach from here.
         const int kept = std::clamp(level, 0, count - 1);
-        engine::log().warn("level selection: open level {} is not in the list of {}; choosing {}", level, count,
-                           kept);
+        engine::log().warn("level selection: open level {} is not in the list of {}; choosing {}", level,
+                           count, kept);
         level = kept;
     }
     lastlevel = level;

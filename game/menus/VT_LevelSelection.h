@@ -22,17 +22,17 @@ class VT_LevelSelection : public engine::Component, public ModeUnlockReward {
     /// The live screen: the last one created, or null.
     static engine::Ref<VT_LevelSelection> instance;
 
-    Scenes PreviousScene = Scenes::VT_MainMenu;     ///< loaded by the back button
-    Scenes NextScene = Scenes::VT_Gameplay;         ///< handed to the loading panel
-    bool Locked = false;                            ///< LevelsInit derives the locks from progress
-    int PlayableLevels = 6;                         ///< LevelsInit's limit; 35 once the screen starts
-    engine::Ref<engine::GameObject> LoadingScreen;  ///< in-scene loading panel (carries a LoadScene)
-    engine::Ref<engine::GameObject> LevelsPanel;    ///< parent of every level button
-    engine::Ref<engine::GameObject> ModeSelection;  ///< the mode panel
-    engine::Ref<engine::GameObject> LevelSelection; ///< the level panel
-    engine::Ref<engine::GameObject> mode3Locked;    ///< lock overlay of mode 3
-    engine::Ref<engine::GameObject> mode4locked;    ///< lock overlay of mode 4
-    engine::Ref<engine::GameObject> loadingscreen1; ///< loading picture of the back button
+    Scenes PreviousScene = Scenes::VT_MainMenu;            ///< loaded by the back button
+    Scenes NextScene = Scenes::VT_Gameplay;                ///< handed to the loading panel
+    bool Locked = false;                                   ///< LevelsInit derives the locks from progress
+    int PlayableLevels = 6;                                ///< LevelsInit's limit; 35 once the screen starts
+    engine::Ref<engine::GameObject> LoadingScreen;         ///< in-scene loading panel (carries a LoadScene)
+    engine::Ref<engine::GameObject> LevelsPanel;           ///< parent of every level button
+    engine::Ref<engine::GameObject> ModeSelection;         ///< the mode panel
+    engine::Ref<engine::GameObject> LevelSelection;        ///< the level panel
+    engine::Ref<engine::GameObject> mode3Locked;           ///< lock overlay of mode 3
+    engine::Ref<engine::GameObject> mode4locked;           ///< lock overlay of mode 4
+    engine::Ref<engine::GameObject> loadingscreen1;        ///< loading picture of the back button
     std::vector<engine::Ref<engine::Button>> LevelButtons; ///< the level buttons by number (at start)
     std::shared_ptr<engine::AsyncLoad> async;              ///< the load LevelStart started
     bool isselect = false;                                 ///< a level is chosen: play may go on
@@ -80,6 +80,7 @@ class VT_LevelSelection : public engine::Component, public ModeUnlockReward {
 
 private:
     void startLevelStart();
+    void forgetButtons();
     engine::GameObject* highlightOf(int level) const;
     float asyncProgress() const;
     void setAsyncProgress(float);

@@ -15,7 +15,8 @@ TEST(Scenes, EachMemberLoadsTheSceneItIsNamedAfter) {
     for (auto [scene, value, name] :
          {Case{Scenes::VT_Splash, 0, "VT_Splash"}, Case{Scenes::VT_MainMenu, 1, "VT_MainMenu"},
           Case{Scenes::VT_PlayerSelection, 2, "VT_PlayerSelection"},
-          Case{Scenes::VT_LevelSelection, 3, "VT_LevelSelection"}, Case{Scenes::VT_Gameplay, 4, "VT_Gameplay"}}) {
+          Case{Scenes::VT_LevelSelection, 3, "VT_LevelSelection"},
+          Case{Scenes::VT_Gameplay, 4, "VT_Gameplay"}}) {
         EXPECT_EQ(static_cast<int>(scene), value);
         EXPECT_EQ(game::sceneName(scene), name);
     }

@@ -136,9 +136,8 @@ TEST(VT_LevelSelection, TheHighestOpenLevelIsPreselectedWithinTheList) {
         int expect;
         const char* highlights;
     };
-    for (auto [unlocked, expect, highlights] :
-         {Case{-1, 0, "1000"}, Case{2, 2, "0010"}, Case{3, 3, "0001"}, Case{34, 3, "0001"},
-          Case{-5, 0, "1000"}}) {
+    for (auto [unlocked, expect, highlights] : {Case{-1, 0, "1000"}, Case{2, 2, "0010"}, Case{3, 3, "0001"},
+                                                Case{34, 3, "0001"}, Case{-5, 0, "1000"}}) {
         SCOPED_TRACE(unlocked);
         TestWorld w;
         if (unlocked != -1) {
@@ -207,7 +206,8 @@ TEST(VT_LevelSelection, ThePlayButtonOfTheModePanelMovesOnByMode) {
     };
     for (auto [mode, levelsShown, loadingShown, sceneName, stuntLevel] :
          {Case{1, true, false, "Before", 2}, Case{2, false, true, "VT_Gameplay", 0},
-          Case{3, false, true, "VT_Gameplay", 0}, Case{4, false, true, "Before", 0}, Case{5, false, false, "Before", 2}}) {
+          Case{3, false, true, "VT_Gameplay", 0}, Case{4, false, true, "Before", 0},
+          Case{5, false, false, "Before", 2}}) {
         SCOPED_TRACE(mode);
         TestWorld w;
         Preferences::setInt(keys::unlockedStuntLevel, 2);
@@ -332,8 +332,8 @@ TEST(VT_LevelSelection, LevelsInitOpensButtonsByProgressOrByTheLimit) {
         const char* open;
         const char* marks; // child 0 of each button
     };
-    for (auto [locked, level, open, marks] : {Case{true, 2, "1100", "0011"}, Case{true, 9, "1111", "0000"},
-                                              Case{false, 2, "1111", "1111"}}) {
+    for (auto [locked, level, open, marks] :
+         {Case{true, 2, "1100", "0011"}, Case{true, 9, "1111", "0000"}, Case{false, 2, "1111", "1111"}}) {
         SCOPED_TRACE(std::string(locked ? "locked, level " : "open, level ") + std::to_string(level));
         TestWorld w;
         game::VT_SaveData::Instance().setLevel(level);
@@ -372,4 +372,15 @@ TEST(VT_LevelSelection, LevelStartLoadsTheNextSceneInTheBackground) {
         w.step();
     }
     EXPECT_EQ(w->activeSceneName(), "VT_Gameplay");
+}
+
+TEST(VT_LevelSelection, AButtonLeftBehindByTheScreenNoLongerCallsIt) {
+    TestWorld w;
+    Screen s(w, numbered(2), true);
+    w.step();
+    engine::Button* second = s.level("2")->getComponent<engine::Button>();
+    w->destroy(s.screen.get());
+    w.step();
+    second->click(); // would reach a destroyed screen
+    EXPECT_EQ(Preferences::getInt(keys::stuntLevels), 0);
 }

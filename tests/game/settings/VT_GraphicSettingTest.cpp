@@ -70,14 +70,14 @@ struct Panel {
 TEST(VT_GraphicSetting, EveryFieldAndOperationIsReachedByName) {
     const engine::TypeInfo& type = VT_GraphicSetting::staticType();
     EXPECT_EQ(type.name(), "VT_GraphicSetting");
-    for (const char* field :
-         {"lowGraphic", "mediumGraphic", "highGraphic", "steering", "tilt", "arrows", "soundon", "soundoff"}) {
+    for (const char* field : {"lowGraphic", "mediumGraphic", "highGraphic", "steering", "tilt", "arrows",
+                              "soundon", "soundoff"}) {
         EXPECT_NE(type.findField(field), nullptr) << field;
     }
-    for (const char* op : {"updateGraphics", "acticveLowGraphics", "acticveMediumGraphics", "acticveHighGraphics",
-                           "stering_controller", "tilt_controller", "arrow_controller", "acticvesteering",
-                           "acticvetilt", "acticvearrows", "soundmanage", "activatesound", "disactivatesound",
-                           "loadcontroller", "loadGraphic", "loadsound"}) {
+    for (const char* op : {"updateGraphics", "acticveLowGraphics", "acticveMediumGraphics",
+                           "acticveHighGraphics", "stering_controller", "tilt_controller", "arrow_controller",
+                           "acticvesteering", "acticvetilt", "acticvearrows", "soundmanage", "activatesound",
+                           "disactivatesound", "loadcontroller", "loadGraphic", "loadsound"}) {
         EXPECT_NE(type.findOperation(op), nullptr) << op;
     }
 }
