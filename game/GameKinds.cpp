@@ -29,11 +29,14 @@
 #include "game/levelplay/noscontroller.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadScene.h"
+#include "game/menus/MainMenu2.h"
 #include "game/menus/MainPanel.h"
 #include "game/menus/MenuOrbitCamera.h"
+#include "game/menus/ModeSelection.h"
 #include "game/menus/PrivacyPolicy.h"
 #include "game/menus/SceneChange.h"
 #include "game/menus/SplashPanel.h"
+#include "game/menus/VT_LevelSelection.h"
 #include "game/menus/VT_SoundManager.h"
 #include "game/menus/buttonsanim.h"
 #include "game/menus/camerascrolling.h"
@@ -44,6 +47,7 @@
 #include "game/settings/Audio.h"
 #include "game/settings/Controls.h"
 #include "game/settings/StoredSound.h"
+#include "game/settings/VT_GraphicSetting.h"
 #include "game/settings/graphics_chnager.h"
 #include "game/state/CashUpdate.h"
 #include "game/state/Coin_Amount.h"
@@ -122,12 +126,15 @@ void registerGameKinds() {
     engine::TypeRegistry::add(LevelSelection::staticType());
     engine::TypeRegistry::add(LoadScene::staticType());
     engine::TypeRegistry::add(MainPanel::staticType());
+    engine::TypeRegistry::add(MainMenu2::staticType());
     engine::TypeRegistry::add(MenuOrbitCamera::staticType());
+    engine::TypeRegistry::add(ModeSelection::staticType());
     engine::TypeRegistry::add(openlink::staticType());
     engine::TypeRegistry::add(PrivacyPolicy::staticType());
     engine::TypeRegistry::add(SceneChange::staticType());
     engine::TypeRegistry::add(SplashPanel::staticType());
     engine::TypeRegistry::add(splashScreen::staticType());
+    engine::TypeRegistry::add(VT_LevelSelection::staticType());
     engine::TypeRegistry::add(VT_SoundManager::staticType());
 
     // settings/
@@ -135,6 +142,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(Controls::staticType());
     engine::TypeRegistry::add(graphics_chnager::staticType());
     engine::TypeRegistry::add(StoredSound::staticType());
+    engine::TypeRegistry::add(VT_GraphicSetting::staticType());
 
     // state/
     engine::TypeRegistry::add(CashUpdate::staticType());

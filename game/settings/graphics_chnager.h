@@ -48,7 +48,7 @@ class graphics_chnager : public engine::Component {
     /// Applies the stored quality ("High" when none is stored, which is then stored).
     void loadGraphic();
     /// a >= 1: master volume 1 and the on look; a = 0: the off look (volume untouched).
-    void loadsound(float a);
+    virtual void loadsound(float a);
 
 private:
     void showQuality(int id);
