@@ -13,7 +13,10 @@
 #include "game/ads/cpManager.h"
 #include "game/garage/CarSelection.h"
 #include "game/garage/ColorPicker.h"
+#include "game/garage/PlayerCustomization.h"
 #include "game/garage/Turntable.h"
+#include "game/garage/TyreManager.h"
+#include "game/garage/VT_Customization.h"
 #include "game/garage/WatchAd.h"
 #include "game/levelplay/Carblast.h"
 #include "game/levelplay/Countdown_Timer.h"
@@ -94,7 +97,10 @@ void registerGameKinds() {
     // garage/
     engine::TypeRegistry::add(CarSelection::staticType());
     engine::TypeRegistry::add(ColorPicker::staticType());
+    engine::TypeRegistry::add(PlayerCustomization::staticType());
     engine::TypeRegistry::add(Turntable::staticType());
+    engine::TypeRegistry::add(TyreManager::staticType());
+    engine::TypeRegistry::add(VT_Customization::staticType());
     engine::TypeRegistry::add(WatchAd::staticType());
 
     // levelplay/
