@@ -17,7 +17,10 @@
 #include "game/garage/Turntable.h"
 #include "game/garage/TyreManager.h"
 #include "game/garage/VT_Customization.h"
+#include "game/garage/VT_PlayerSelection.h"
 #include "game/garage/WatchAd.h"
+#include "game/garage/garageset.h"
+#include "game/garage/playerSelection11.h"
 #include "game/levelplay/Carblast.h"
 #include "game/levelplay/Countdown_Timer.h"
 #include "game/levelplay/Customs.h"
@@ -97,10 +100,13 @@ void registerGameKinds() {
     // garage/
     engine::TypeRegistry::add(CarSelection::staticType());
     engine::TypeRegistry::add(ColorPicker::staticType());
+    engine::TypeRegistry::add(garageset::staticType());
     engine::TypeRegistry::add(PlayerCustomization::staticType());
+    engine::TypeRegistry::add(playerSelection11::staticType());
     engine::TypeRegistry::add(Turntable::staticType());
     engine::TypeRegistry::add(TyreManager::staticType());
     engine::TypeRegistry::add(VT_Customization::staticType());
+    engine::TypeRegistry::add(VT_PlayerSelection::staticType());
     engine::TypeRegistry::add(WatchAd::staticType());
 
     // levelplay/

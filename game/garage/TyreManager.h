@@ -15,7 +15,7 @@ class TyreManager : public engine::Component {
 
     std::vector<engine::Ref<engine::GameObject>> OtherTyres;     ///< the shop's tyre sets on this model
     std::vector<engine::Ref<engine::GameObject>> thisModelTyres; ///< the model's own tyres
-    bool GAMEPLAY = false; ///< the model is the one driven in gameplay
+    bool GAMEPLAY = false;                                       ///< the model is the one driven in gameplay
 
     void awake() override;
     /// Outside gameplay the model shows its own tyres when enabled.

@@ -9,6 +9,7 @@
 #include "game/garage/CustomizationShowroom.h"
 #include "game/garage/PlayerCustomization.h"
 #include "game/garage/StoredLook.h"
+#include "game/garage/VT_PlayerSelection.h"
 #include "game/menus/VT_SoundManager.h"
 #include "game/state/Keys.h"
 #include "game/state/VT_SaveData.h"
@@ -95,12 +96,38 @@ bool inRange(int index, size_t size) {
     return index >= 0 && index < static_cast<int>(size);
 }
 
+/// The template car selection screen in the showroom role.
+class SelectionShowroom final : public CustomizationShowroom {
+public:
+    VT_PlayerSelection* screen = nullptr;
+
+    int currentCar() const override { return screen->current; }
+    engine::GameObject* currentCarObject() const override {
+        return inRange(screen->current, screen->Players.size())
+                   ? screen->Players[static_cast<size_t>(screen->current)].PlayerObject.get()
+                   : nullptr;
+    }
+    engine::GameObject* showroomCamera() const override { return screen->mainCamera.get(); }
+    void backtoPlayerSelection() override { screen->backtoPlayerSelection.raise(); }
+    void customizationClosed() override { screen->defaultPosition = true; }
+};
+
+/// The showroom being customized: the live car selection screen, else whoever joined the role.
+CustomizationShowroom* liveShowroom() {
+    static SelectionShowroom selection;
+    if (VT_PlayerSelection* screen = VT_PlayerSelection::instance.get()) {
+        selection.screen = screen;
+        return &selection;
+    }
+    return CustomizationShowroom::live();
+}
+
 } // namespace
 
 VT_Customization::VT_Customization() : allColors(StoredLook::palette()) {}
 
 playerStats* VT_Customization::currentRecord() {
-    const CustomizationShowroom* showroom = CustomizationShowroom::live();
+    const CustomizationShowroom* showroom = liveShowroom();
     const int index = showroom ? showroom->currentCar() : 0;
     if (!inRange(index, Players.size())) {
         engine::log().warn("customization: car {} has no record ({} listed); nothing painted", index,
@@ -111,7 +138,7 @@ playerStats* VT_Customization::currentRecord() {
 }
 
 PlayerCustomization* VT_Customization::currentCar() const {
-    if (const CustomizationShowroom* showroom = CustomizationShowroom::live()) {
+    if (const CustomizationShowroom* showroom = liveShowroom()) {
         if (engine::GameObject* car = showroom->currentCarObject()) {
             if (auto* found = car->getComponentInChildren<PlayerCustomization>(true)) {
                 return found;
@@ -125,7 +152,7 @@ int VT_Customization::currentCarId() const {
     if (const PlayerCustomization* car = currentCar()) {
         return car->playerID;
     }
-    const CustomizationShowroom* showroom = CustomizationShowroom::live();
+    const CustomizationShowroom* showroom = liveShowroom();
     return showroom ? showroom->currentCar() : 0;
 }
 
@@ -173,16 +200,16 @@ void VT_Customization::onEnable() {
 }
 
 void VT_Customization::onDisable() {
-    if (CustomizationShowroom* showroom = CustomizationShowroom::live()) {
+    if (CustomizationShowroom* showroom = liveShowroom()) {
         showroom->customizationClosed();
     }
 }
 
 void VT_Customization::update() {
-    CustomizationShowroom* showroom = CustomizationShowroom::live();
+    CustomizationShowroom* showroom = liveShowroom();
     engine::GameObject* camera = showroom ? showroom->showroomCamera() : nullptr;
-    const engine::Ref<engine::GameObject>& target = colorPosition ? cameraColorPosition
-                                                    : tyrePosition ? cameraTyrePosition
+    const engine::Ref<engine::GameObject>& target = colorPosition     ? cameraColorPosition
+                                                    : tyrePosition    ? cameraTyrePosition
                                                     : spoilerPosition ? cameraEnginePosition
                                                                       : engine::Ref<engine::GameObject>();
     if (camera == nullptr || !target) {
@@ -333,7 +360,7 @@ void VT_Customization::backBtn() {
     const int carId = currentCarId();
     const int stored = StoredLook::colorOf(carId);
     paintCurrent(inRange(stored, allColors.size()) ? stored : 0);
-    if (CustomizationShowroom* showroom = CustomizationShowroom::live()) {
+    if (CustomizationShowroom* showroom = liveShowroom()) {
         showroom->backtoPlayerSelection();
     }
     if (PlayerCustomization* car = currentCar()) {

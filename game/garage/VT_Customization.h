@@ -43,8 +43,8 @@ class VT_Customization : public engine::Component {
     /// Where the showroom camera goes for each view.
     engine::Ref<engine::GameObject> cameraColorPosition, cameraTyrePosition, cameraEnginePosition;
     bool colorPosition = false, tyrePosition = false, spoilerPosition = false; ///< the active view
-    int activeColorID = 0;   ///< colour on show
-    int activeSpoilerID = 0; ///< spoiler on show
+    int activeColorID = 0;                                                     ///< colour on show
+    int activeSpoilerID = 0;                                                   ///< spoiler on show
 
     VT_Customization();
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/garage/CustomizationShowroom.h"
 #include "game/garage/StoredLook.h"
+#include "game/garage/VT_PlayerSelection.h"
 #include "game/state/Keys.h"
 #include "game/state/VT_SaveData.h"
 
@@ -114,15 +115,16 @@ struct PartKind {
 
 const std::vector<PartKind>& partKinds() {
     static const std::vector<PartKind> kinds{
-        {"colour", [](Garage& g, int id) { g.screen->updateColor(id); }, [](Garage& g) { g.screen->buyColor(); },
-         keys::colorPurchased, [] { return StoredLook::colorOf(7); }, [](Garage& g) { return g.buyColor; },
-         [](Garage& g) { return g.colorButtons; }},
-        {"tyres", [](Garage& g, int id) { g.screen->updateTyres(id); }, [](Garage& g) { g.screen->buyTyres(); },
-         keys::tyrePurchased, [] { return StoredLook::tyresOf(7); }, [](Garage& g) { return g.buyTyres; },
-         [](Garage& g) { return g.tyreButtons; }},
+        {"colour", [](Garage& g, int id) { g.screen->updateColor(id); },
+         [](Garage& g) { g.screen->buyColor(); }, keys::colorPurchased, [] { return StoredLook::colorOf(7); },
+         [](Garage& g) { return g.buyColor; }, [](Garage& g) { return g.colorButtons; }},
+        {"tyres", [](Garage& g, int id) { g.screen->updateTyres(id); },
+         [](Garage& g) { g.screen->buyTyres(); }, keys::tyrePurchased, [] { return StoredLook::tyresOf(7); },
+         [](Garage& g) { return g.buyTyres; }, [](Garage& g) { return g.tyreButtons; }},
         {"spoiler", [](Garage& g, int id) { g.screen->updateSpoiler(id); },
-         [](Garage& g) { g.screen->buySpoiler(); }, keys::spoilerPurchased, [] { return StoredLook::spoilerOf(7); },
-         [](Garage& g) { return g.buySpoiler; }, [](Garage& g) { return g.spoilerButtons; }},
+         [](Garage& g) { g.screen->buySpoiler(); }, keys::spoilerPurchased,
+         [] { return StoredLook::spoilerOf(7); }, [](Garage& g) { return g.buySpoiler; },
+         [](Garage& g) { return g.spoilerButtons; }},
     };
     return kinds;
 }
@@ -259,4 +261,41 @@ TEST(VT_Customization, TheCameraEasesTowardTheActiveViewInScaledTime) {
         g.screen->setEnabled(false);
         EXPECT_EQ(g.showroom.closes, 1);
     }
+}
+
+TEST(VT_Customization, CustomizesTheCarOnShowOfTheCarSelectionScreen) {
+    TestWorld w;
+    game::VT_SaveData::Instance().setCoins(100);
+    std::unique_ptr<CustomCar> first, second;
+    Ref<game::VT_PlayerSelection> selection;
+    Ref<VT_Customization> screen;
+    Ref<engine::GameObject> selectionPanel;
+    w.build([&] {
+        first = std::make_unique<CustomCar>(w, "Paint car 10", 10, false);
+        second = std::make_unique<CustomCar>(w, "Paint car 11", 11, false);
+        selectionPanel = w.make("Selection panel");
+        selectionPanel->setActive(false);
+        selection = w.make("Selection")->addComponent<game::VT_PlayerSelection>();
+        selection->Players.resize(2);
+        selection->Players[0].playerID = 10;
+        selection->Players[0].PlayerObject = first->car.get();
+        selection->Players[1].playerID = 11;
+        selection->Players[1].PlayerObject = second->car.get();
+        selection->backtoPlayerSelection.show = {selectionPanel};
+        screen = w.make("Customization")->addComponent<VT_Customization>();
+        screen->Players = {{{"Paint car 10"}}, {{"Paint car 11"}}};
+        screen->allSpoilers = second->spoilers;
+    });
+    w.step();
+    selection->current = 1;
+    screen->updateColor(5);
+    screen->buyColor();
+    EXPECT_EQ(second->paint->color, StoredLook::kColors[5]);
+    EXPECT_EQ(first->paint->color, kOwnPaint);
+    EXPECT_EQ(StoredLook::colorOf(11), 5);
+    EXPECT_EQ(StoredLook::colorOf(10), 0);
+    screen->backBtn();
+    EXPECT_TRUE(selectionPanel->activeSelf());
+    screen->setEnabled(false);
+    EXPECT_TRUE(selection->defaultPosition);
 }
