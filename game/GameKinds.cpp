@@ -13,7 +13,10 @@
 #include "game/ads/cpManager.h"
 #include "game/garage/CarSelection.h"
 #include "game/garage/ColorPicker.h"
+#include "game/garage/PlayerCustomization.h"
 #include "game/garage/Turntable.h"
+#include "game/garage/TyreManager.h"
+#include "game/garage/VT_Customization.h"
 #include "game/garage/VT_PlayerSelection.h"
 #include "game/garage/WatchAd.h"
 #include "game/garage/garageset.h"
@@ -102,8 +105,11 @@ void registerGameKinds() {
     engine::TypeRegistry::add(CarSelection::staticType());
     engine::TypeRegistry::add(ColorPicker::staticType());
     engine::TypeRegistry::add(garageset::staticType());
+    engine::TypeRegistry::add(PlayerCustomization::staticType());
     engine::TypeRegistry::add(playerSelection11::staticType());
     engine::TypeRegistry::add(Turntable::staticType());
+    engine::TypeRegistry::add(TyreManager::staticType());
+    engine::TypeRegistry::add(VT_Customization::staticType());
     engine::TypeRegistry::add(VT_PlayerSelection::staticType());
     engine::TypeRegistry::add(WatchAd::staticType());
 

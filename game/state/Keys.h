@@ -55,6 +55,7 @@ inline constexpr const char* tyrePurchasedPrefix = "tyrePurchased";       ///< i
 inline constexpr const char* spoilerPurchasedPrefix = "spoilerPurchased"; ///< int 2 = spoiler owned
 inline constexpr const char* PlayerColorplayerStats = "PlayerColorplayerStats";     ///< int: template colour
 inline constexpr const char* PlayerSpoilerplayerStats = "PlayerSpoilerplayerStats"; ///< int: template spoiler
+inline constexpr const char* PlayerColorPrefix = "PlayerColor";     ///< int + car id: template colour
 inline constexpr const char* PlayerSpoilerPrefix = "PlayerSpoiler"; ///< int + car id: spoiler shown
 inline constexpr const char* PlayerTyresPrefix = "PlayerTyres";     ///< int + car id: tyre set
 
@@ -104,6 +105,9 @@ inline std::string tyrePurchased(int index) {
 }
 inline std::string spoilerPurchased(int index) {
     return withNumber(spoilerPurchasedPrefix, index);
+}
+inline std::string PlayerColor(int carId) {
+    return withNumber(PlayerColorPrefix, carId);
 }
 inline std::string PlayerSpoiler(int carId) {
     return withNumber(PlayerSpoilerPrefix, carId);
