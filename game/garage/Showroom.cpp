@@ -4,9 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/prefs/Preferences.h"
+#include "game/ads/AdCalls.h"
 #include "game/state/Keys.h"
 #include "game/state/VT_SaveData.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -134,6 +136,39 @@ void Showroom::easeBars(const Selection_Elements& ui, const PlayerAttributes& ca
     easeBar(ui.Speed_Bar, car.Speed, factor);
     easeBar(ui.Handling_Bar, car.Health, factor);
     easeBar(ui.Acceleration_Bar, car.Acceleration, factor);
+}
+
+Showroom::Bought Showroom::buy(std::vector<PlayerAttributes>& players, int& current, const char* screen) {
+    const int fixed = clampedIndex(current, players.size(), screen);
+    if (fixed < 0) {
+        return Bought::Nothing;
+    }
+    current = fixed;
+    refreshOwnership(players);
+    PlayerAttributes& car = players[static_cast<size_t>(current)];
+    if (!car.UnlockThroughCoins && !car.UnlockThroughGems) {
+        if (AdCalls* ads = AdCalls::instance.get()) {
+            ads->RewardVideo("buyWithWatchVideo");
+            return Bought::AskedForAd;
+        }
+        return Bought::Nothing;
+    }
+    return pay(car, screen) ? Bought::Paid : Bought::Nothing;
+}
+
+bool Showroom::unlockByAd(std::vector<PlayerAttributes>& players, int& current, const char* screen) {
+    const int fixed = clampedIndex(current, players.size(), screen);
+    if (fixed < 0) {
+        return false;
+    }
+    current = fixed;
+    markOwned(players[static_cast<size_t>(current)]);
+    return true;
+}
+
+void Showroom::step(int& current, int delta, size_t count) {
+    const int last = static_cast<int>(count) - 1;
+    current = std::clamp(current + delta, 0, std::max(0, last));
 }
 
 } // namespace game

@@ -32,6 +32,22 @@ public:
     static bool pay(PlayerAttributes& car, const char* screen);
     /// Stores `car` as owned and clears Locked.
     static void markOwned(PlayerAttributes& car);
+
+    /// What a buy press did.
+    enum class Bought {
+        Nothing,    ///< an empty list, an owned car, a short balance: nothing changed
+        AskedForAd, ///< the car is unlocked by a rewarded ad, which was asked for
+        Paid,       ///< the car was paid for and is owned
+    };
+    /// The buy press on the car at `current` (moved into the list first): ownership is refreshed,
+    /// then a car sold only by advertisement asks for the "buyWithWatchVideo" ad and any other is
+    /// paid for in cash or gems.
+    static Bought buy(std::vector<PlayerAttributes>& players, int& current, const char* screen);
+    /// The watched ad's reward: the car at `current` (moved into the list first) becomes owned.
+    /// False for an empty list.
+    static bool unlockByAd(std::vector<PlayerAttributes>& players, int& current, const char* screen);
+    /// One arrow press: `current` moves by `delta` and stops at the ends of a list of `count`.
+    static void step(int& current, int delta, size_t count);
     /// Eases the three bars toward the car's values over 100 with `factor`.
     static void easeBars(const Selection_Elements& ui, const PlayerAttributes& car, float factor);
     /// One bar: fill blended toward value / 100 by `factor`.

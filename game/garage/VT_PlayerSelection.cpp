@@ -8,7 +8,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
-#include "game/ads/AdCalls.h"
 #include "game/garage/Showroom.h"
 #include "game/menus/VT_SoundManager.h"
 #include "game/state/Keys.h"
@@ -108,16 +107,12 @@ void VT_PlayerSelection::GetPlayerInfo() {
 }
 
 void VT_PlayerSelection::Previous() {
-    if (current > 0) {
-        --current;
-    }
+    Showroom::step(current, -1, Players.size());
     GetPlayerInfo();
 }
 
 void VT_PlayerSelection::Next() {
-    if (current < static_cast<int>(Players.size()) - 1) {
-        ++current;
-    }
+    Showroom::step(current, 1, Players.size());
     GetPlayerInfo();
 }
 
@@ -126,34 +121,17 @@ void VT_PlayerSelection::checkPlayerPurchasing() {
 }
 
 void VT_PlayerSelection::buyPlayer() {
-    const int fixed = Showroom::clampedIndex(current, Players.size(), kLook.screen);
-    if (fixed < 0) {
-        return;
-    }
-    current = fixed;
-    checkPlayerPurchasing();
-    PlayerAttributes& car = Players[static_cast<size_t>(current)];
-    if (!car.UnlockThroughCoins && !car.UnlockThroughGems) {
-        if (AdCalls* ads = AdCalls::instance.get()) {
-            ads->RewardVideo("buyWithWatchVideo");
-        }
-        return;
-    }
-    if (Showroom::pay(car, kLook.screen)) {
+    if (Showroom::buy(Players, current, kLook.screen) == Showroom::Bought::Paid) {
         GetPlayerInfo();
         playBtnSound();
     }
 }
 
 void VT_PlayerSelection::buyWithWatchVideo() {
-    const int fixed = Showroom::clampedIndex(current, Players.size(), kLook.screen);
-    if (fixed < 0) {
-        return;
+    if (Showroom::unlockByAd(Players, current, kLook.screen)) {
+        GetPlayerInfo();
+        playBtnSound();
     }
-    current = fixed;
-    Showroom::markOwned(Players[static_cast<size_t>(current)]);
-    GetPlayerInfo();
-    playBtnSound();
 }
 
 void VT_PlayerSelection::PlayLevel() {

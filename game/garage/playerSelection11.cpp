@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
-#include "game/ads/AdCalls.h"
 #include "game/garage/Showroom.h"
 #include "game/menus/VT_SoundManager.h"
 #include "game/state/Keys.h"
@@ -79,16 +78,12 @@ void playerSelection11::GetPlayerInfo() {
 }
 
 void playerSelection11::Previous() {
-    if (current > 0) {
-        --current;
-    }
+    Showroom::step(current, -1, Players.size());
     GetPlayerInfo();
 }
 
 void playerSelection11::Next() {
-    if (current < static_cast<int>(Players.size()) - 1) {
-        ++current;
-    }
+    Showroom::step(current, 1, Players.size());
     GetPlayerInfo();
 }
 
@@ -97,34 +92,17 @@ void playerSelection11::checkPlayerPurchasing() {
 }
 
 void playerSelection11::buyPlayer() {
-    const int fixed = Showroom::clampedIndex(current, Players.size(), kLook.screen);
-    if (fixed < 0) {
-        return;
-    }
-    current = fixed;
-    checkPlayerPurchasing();
-    PlayerAttributes& car = Players[static_cast<size_t>(current)];
-    if (!car.UnlockThroughCoins && !car.UnlockThroughGems) {
-        if (AdCalls* ads = AdCalls::instance.get()) {
-            ads->RewardVideo("buyWithWatchVideo");
-        }
-        return;
-    }
-    if (Showroom::pay(car, kLook.screen)) {
+    if (Showroom::buy(Players, current, kLook.screen) == Showroom::Bought::Paid) {
         GetPlayerInfo();
         playBtnSound();
     }
 }
 
 void playerSelection11::buyWithWatchVideo() {
-    const int fixed = Showroom::clampedIndex(current, Players.size(), kLook.screen);
-    if (fixed < 0) {
-        return;
+    if (Showroom::unlockByAd(Players, current, kLook.screen)) {
+        GetPlayerInfo();
+        playBtnSound();
     }
-    current = fixed;
-    Showroom::markOwned(Players[static_cast<size_t>(current)]);
-    GetPlayerInfo();
-    playBtnSound();
 }
 
 void playerSelection11::PlayLevel() {
