@@ -9,6 +9,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TestGround.h"
+#include "scenes/VtMainMenuScene.h"
 
 #include <map>
 #include <memory>
@@ -17,10 +18,11 @@ namespace scenes {
 
 std::vector<engine::SceneDef> buildList() {
     // Build index order. Index 0 is where every launch starts; the splash moves on to index 1.
-    // The driving scene "Gameplay" goes after the loading screen; the test ground stays last.
+    // The driving scene "Gameplay" goes after the loading screen; the test ground keeps its index
+    // and the template screen set follows the main game's scenes.
     return {
         {"VT_Splash", buildSplash},  {"MainMenu", buildMainMenu},     {"LoadingScene", buildLoadingScene},
-        {"Gameplay", buildGameplay}, {"TestGround", buildTestGround},
+        {"Gameplay", buildGameplay}, {"TestGround", buildTestGround}, {"VT_MainMenu", buildVtMainMenu},
     };
 }
 

@@ -220,6 +220,21 @@ void buildHub(engine::World& w, Parts& p) {
     engine::Text* cash = st::cashPill(w, p.hub, "Cash", {1010, 24, 246, 60});
     cash->gameObject().addComponent<game::CoinsAmount>()->CashAmount = cash;
 
+    // The stunt garage screens keep their own coin wallet; they open through the loading screen.
+    st::button(
+        w, p.hub, "StuntGarage", {60, 466, 400, 64}, "STUNT GARAGE  >", st::kGreen,
+        [loading = Ref<GameObject>(p.loading), hub = Ref<GameObject>(p.hub)] {
+            if (!hub) {
+                return;
+            }
+            if (loading) {
+                loading->setActive(true);
+            }
+            game::LoadScene::SceneName = "VT_MainMenu";
+            hub->world().loadScene("LoadingScene");
+        },
+        26, st::kInk);
+
     engine::Image* free = st::card(w, p.hub, "FreeCash", {966, 520, 290, 176});
     st::heading(w, free, "Heading", {0, 16, 290, 40}, "FREE CASH", 28, engine::kWhite, TextAlign::Center);
     p.freeCash = st::heading(w, free, "Amount", {0, 56, 290, 50}, "1000", 44, st::kGold, TextAlign::Center);

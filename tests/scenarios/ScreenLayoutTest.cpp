@@ -50,6 +50,16 @@ const std::vector<SceneButtons>& everyScreen() {
              {"MenuCanvas/Settings/Card/Close", 30},
              {"MenuCanvas/Exit/Card/No", 32},
              {"MenuCanvas/CrossPromotion/Card/Close", 30},
+             {"MenuCanvas/MainMenu/StuntGarage", 26},
+         }},
+        {"load VT_MainMenu\nframes 1",
+         {
+             {"VtMenuCanvas/MainMenu/Play", 60},
+             {"VtMenuCanvas/MainMenu/Back", 26},
+             {"VtMenuCanvas/MainMenu/Settings", 26},
+             {"VtMenuCanvas/MainMenu/FreeCoins/VideoAd", 26},
+             {"VtMenuCanvas/Settings/Card/Close", 30},
+             {"VtMenuCanvas/Exit/Card/No", 32},
          }},
         {"pref set int mode 1\nload Gameplay\nframes 2",
          {

@@ -1,0 +1,244 @@
+#include "scenes/VtMainMenuScene.h"
+
+#include "engine/render/Camera.h"
+#include "game/ads/InterstitialAdExample.h"
+#include "game/ads/RewardedAdsButton.h"
+#include "game/menus/LoadScene.h"
+#include "game/menus/MainMenu2.h"
+#include "game/settings/VT_GraphicSetting.h"
+#include "game/state/CashUpdate.h"
+#include "scenes/MenuStyle.h"
+
+#include <memory>
+
+namespace scenes {
+
+using engine::GameObject;
+using engine::Rect;
+using engine::Ref;
+using engine::TextAlign;
+namespace st = style;
+
+namespace {
+
+struct Parts {
+    GameObject* controller = nullptr;
+    game::MainMenu2* menu = nullptr;
+    engine::Canvas* canvas = nullptr;
+    GameObject* home = nullptr;
+    GameObject* settings = nullptr;
+    GameObject* exit = nullptr;
+    GameObject* loading = nullptr;
+};
+
+template <class C> std::function<void()> call(C* component, void (C::*op)()) {
+    return [c = Ref<C>(component), op] {
+        if (c) {
+            (c.get()->*op)();
+        }
+    };
+}
+
+std::function<void()> hide(GameObject* object) {
+    return [o = Ref<GameObject>(object)] {
+        if (o) {
+            o->setActive(false);
+        }
+    };
+}
+
+/// The coin wallet of these screens: a silver "C" coin and the word COINS, so it reads apart from
+/// the hub's gold "$" cash.
+engine::Text* coinPill(engine::World& w, engine::UiParent parent, const Rect& r) {
+    engine::Image* pill = engine::makePanel(w, parent, "Coins", r, {0.0f, 0.0f, 0.0f, 0.55f});
+    pill->cornerRadius = r.h * 0.5f;
+    pill->raycastTarget = false;
+    const float coin = r.h - 16.0f;
+    engine::Image* c = engine::makePanel(w, pill, "Coin", {8, 8, coin, coin}, {0.82f, 0.86f, 0.93f, 1.0f});
+    c->cornerRadius = coin * 0.5f;
+    c->raycastTarget = false;
+    st::heading(w, c, "Mark", {0, 0, coin, coin}, "C", static_cast<int>(coin * 0.7f), st::kInk, TextAlign::Center);
+    st::body(w, pill, "Word", {coin + 22, 6, 120, 20}, "COINS", 16, st::kMuted);
+    return st::heading(w, pill, "Amount", {coin + 22, 20, r.w - coin - 36, r.h - 22}, "0",
+                       static_cast<int>(r.h * 0.45f), engine::kWhite, TextAlign::Left);
+}
+
+void buildHome(engine::World& w, Parts& p) {
+    game::MainMenu2* menu = p.menu;
+    st::road(w, p.home, 560);
+    st::button(
+        w, p.home, "Back", {40, 28, 170, 64}, "< BACK", st::kSlate,
+        [loading = Ref<GameObject>(p.loading), m = Ref<game::MainMenu2>(menu)] {
+            if (!m) {
+                return;
+            }
+            if (loading) {
+                loading->setActive(true);
+            }
+            game::LoadScene::SceneName = "MainMenu";
+            m->world().loadScene("LoadingScene");
+        },
+        26);
+    st::heading(w, p.home, "TitleShadow", {246, 126, 800, 110}, "STUNT GARAGE", 88, {0.0f, 0.0f, 0.0f, 0.6f},
+                TextAlign::Center);
+    st::heading(w, p.home, "Title", {240, 120, 800, 110}, "STUNT GARAGE", 88, st::kOrange, TextAlign::Center);
+    st::body(w, p.home, "Tagline", {240, 226, 800, 40}, "Pick a car, pick a level, pull it off.", 28,
+             st::kMuted, TextAlign::Center);
+
+    engine::Text* coins = coinPill(w, p.home, {1010, 24, 246, 60});
+    auto* display = coins->gameObject().addComponent<game::CashUpdate>();
+    display->CashText = coins;
+    display->cash = true;
+    menu->totalCoins = coins;
+
+    st::button(w, p.home, "Play", {440, 300, 400, 110}, "PLAY", st::kOrange, call(menu, &game::MainMenu2::PlayBtn),
+               60, st::kInk);
+    // The button clicks already; the dialogue only needs showing.
+    auto open = [](GameObject* dialogue) {
+        return [d = Ref<GameObject>(dialogue)] {
+            if (d) {
+                d->setActive(true);
+            }
+        };
+    };
+    st::button(w, p.home, "Settings", {440, 432, 190, 74}, "SETTINGS", st::kBlue, open(p.settings), 26);
+    st::button(w, p.home, "Exit", {650, 432, 190, 74}, "EXIT", st::kRed, open(p.exit), 26);
+
+    // The bottom row stands clear of the ad banner's columns.
+    const float bottomRow = st::kAdBannerTop - 90;
+    st::button(w, p.home, "RateUs", {40, bottomRow, 190, 64}, "RATE US", st::kSlate,
+               call(menu, &game::MainMenu2::Rate_Us), 24);
+    st::button(w, p.home, "MoreGames", {250, bottomRow, 190, 64}, "MORE GAMES", st::kSlate,
+               call(menu, &game::MainMenu2::moregames), 22);
+
+    engine::Image* free = st::card(w, p.home, "FreeCoins", {966, bottomRow - 112, 290, 176});
+    st::heading(w, free, "Heading", {0, 16, 290, 40}, "FREE COINS", 28, engine::kWhite, TextAlign::Center);
+    st::heading(w, free, "Amount", {0, 56, 290, 50}, std::to_string(game::MainMenu2::kVideoAdCoins), 44,
+                engine::kWhite, TextAlign::Center);
+    st::button(w, free, "VideoAd", {30, 108, 230, 54}, "WATCH AD", st::kGreen,
+               call(menu, &game::MainMenu2::videoads), 26);
+}
+
+/// One option of a settings group: its selected and unselected looks as children [0] and [1].
+game::graphics_chnager::Looks option(engine::World& w, engine::UiParent parent, const std::string& name,
+                                     const Rect& r, const std::string& label, std::function<void()> action) {
+    engine::Button* b = st::button(w, parent, name, r, "", st::kClear, std::move(action));
+    const Rect local{0, 0, r.w, r.h};
+    engine::Image* on = engine::makePanel(w, b, "Selected", local, st::kOrange);
+    on->cornerRadius = 16.0f;
+    on->raycastTarget = false;
+    st::heading(w, on, "Label", local, label, 26, st::kInk, TextAlign::Center);
+    engine::Image* off = engine::makePanel(w, b, "Unselected", local, st::kSlate);
+    off->cornerRadius = 16.0f;
+    off->raycastTarget = false;
+    st::heading(w, off, "Label", local, label, 26, st::kMuted, TextAlign::Center);
+    on->gameObject().setActive(false);
+    return {Ref<GameObject>(&on->gameObject()), Ref<GameObject>(&off->gameObject())};
+}
+
+void buildSettings(engine::World& w, Parts& p) {
+    GameObject* panel = p.settings;
+    st::dimmer(w, panel, "Shade");
+    engine::Image* c = st::card(w, panel, "Card", {190, 100, 900, 500});
+    st::heading(w, c, "Heading", {50, 30, 600, 64}, "SETTINGS", 50);
+    st::button(w, c, "Close", {814, 26, 60, 60}, "X", st::kSlate, hide(panel), 30);
+
+    auto* settings = p.controller->addComponent<game::VT_GraphicSetting>();
+    auto withArg = [s = Ref<game::VT_GraphicSetting>(settings)](void (game::graphics_chnager::*fn)(int), int arg) {
+        return [s, fn, arg] {
+            if (s) {
+                (s.get()->*fn)(arg);
+            }
+        };
+    };
+    auto op = [s = Ref<game::VT_GraphicSetting>(settings)](void (game::graphics_chnager::*fn)()) {
+        return [s, fn] {
+            if (s) {
+                (s.get()->*fn)();
+            }
+        };
+    };
+    const float x0 = 280.0f;
+    const float step = 200.0f;
+    st::heading(w, c, "GraphicsLabel", {50, 130, 220, 64}, "GRAPHICS", 28);
+    settings->lowGraphic =
+        option(w, c, "Low", {x0, 130, 180, 64}, "LOW", withArg(&game::graphics_chnager::updateGraphics, 0));
+    settings->mediumGraphic = option(w, c, "Medium", {x0 + step, 130, 180, 64}, "MEDIUM",
+                                     withArg(&game::graphics_chnager::updateGraphics, 1));
+    settings->highGraphic = option(w, c, "High", {x0 + 2 * step, 130, 180, 64}, "HIGH",
+                                   withArg(&game::graphics_chnager::updateGraphics, 2));
+    st::heading(w, c, "SteeringLabel", {50, 250, 220, 64}, "STEERING", 28);
+    settings->steering =
+        option(w, c, "Wheel", {x0, 250, 180, 64}, "WHEEL", op(&game::graphics_chnager::stering_controller));
+    settings->tilt =
+        option(w, c, "Tilt", {x0 + step, 250, 180, 64}, "TILT", op(&game::graphics_chnager::tilt_controller));
+    settings->arrows = option(w, c, "Arrows", {x0 + 2 * step, 250, 180, 64}, "ARROWS",
+                              op(&game::graphics_chnager::arrow_controller));
+
+    st::heading(w, c, "VolumeLabel", {50, 370, 220, 64}, "VOLUME", 28);
+    engine::Slider* volume =
+        engine::makeSlider(w, c, "Volume", {x0, 390, 580, 24}, 0.0f, 1.0f, 1.0f, st::kSlate, st::kOrange);
+    p.menu->soundVolume = volume;
+    volume->onValueChanged.addListener([m = Ref<game::MainMenu2>(p.menu)](float) {
+        if (m) {
+            m->updateSoundVolume();
+        }
+    });
+    st::body(w, c, "Note", {50, 440, 800, 40}, "Quality, steering and volume are kept for your next drive.",
+             22);
+    p.menu->SettingDialogue = panel;
+}
+
+void buildExit(engine::World& w, Parts& p) {
+    st::dimmer(w, p.exit, "Shade");
+    engine::Image* c = st::card(w, p.exit, "Card", {340, 210, 600, 300});
+    st::heading(w, c, "Heading", {0, 40, 600, 64}, "Leave Tarmac?", 46, engine::kWhite, TextAlign::Center);
+    st::body(w, c, "Body", {0, 110, 600, 40}, "Your cars and coins are saved.", 24, st::kMuted,
+             TextAlign::Center);
+    st::button(w, c, "No", {60, 190, 220, 72}, "NO", st::kSlate, hide(p.exit), 32);
+    st::button(w, c, "Yes", {320, 190, 220, 72}, "YES", st::kRed, call(p.menu, &game::MainMenu2::Exit), 32);
+    p.menu->ExitDialogue = p.exit;
+}
+
+void buildLoading(engine::World& w, Parts& p) {
+    engine::makePanel(w, p.loading, "Backdrop", engine::Canvas::referenceRect(),
+                      {st::kNight.x, st::kNight.y, st::kNight.z, 0.94f});
+    st::heading(w, p.loading, "Text", {0, 320, 1280, 80}, "LOADING...", 56, engine::kWhite, TextAlign::Center);
+    p.menu->LoadingScreen = p.loading;
+}
+
+} // namespace
+
+void buildVtMainMenu(engine::SceneBuild& build) {
+    engine::World& w = build.world();
+    auto p = std::make_shared<Parts>();
+    GameObject* camera = w.createObject("MenuCamera");
+    camera->setTag("MainCamera");
+    auto* lens = camera->addComponent<engine::Camera>();
+    lens->clearFlags = engine::CameraClear::SolidColor;
+    lens->backgroundColor = st::kNight;
+
+    // This scene's network B placements, for the ad manager's interstitials and the video ad.
+    GameObject* networkB = w.createObject("NetworkB");
+    networkB->addComponent<game::InterstitialAdExample>();
+    networkB->addComponent<game::RewardedAdsButton>();
+
+    build.step([&w, p] {
+        p->controller = w.createObject("MenuController");
+        p->menu = p->controller->addComponent<game::MainMenu2>();
+        p->canvas = engine::makeCanvas(w, "VtMenuCanvas", 0);
+        // Later siblings draw on top: the dialogues over the menu, the loading picture over all.
+        p->home = engine::makeUiObject(w, p->canvas, "MainMenu");
+        p->settings = engine::makeUiObject(w, p->canvas, "Settings");
+        p->exit = engine::makeUiObject(w, p->canvas, "Exit");
+        p->loading = engine::makeUiObject(w, p->canvas, "Loading");
+    });
+    build.step([&w, p] { buildHome(w, *p); });
+    build.step([&w, p] {
+        buildSettings(w, *p);
+        buildExit(w, *p);
+        buildLoading(w, *p);
+    });
+}
+
+} // namespace scenes
