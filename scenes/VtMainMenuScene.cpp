@@ -57,7 +57,8 @@ engine::Text* coinPill(engine::World& w, engine::UiParent parent, const Rect& r)
     engine::Image* c = engine::makePanel(w, pill, "Coin", {8, 8, coin, coin}, {0.82f, 0.86f, 0.93f, 1.0f});
     c->cornerRadius = coin * 0.5f;
     c->raycastTarget = false;
-    st::heading(w, c, "Mark", {0, 0, coin, coin}, "C", static_cast<int>(coin * 0.7f), st::kInk, TextAlign::Center);
+    st::heading(w, c, "Mark", {0, 0, coin, coin}, "C", static_cast<int>(coin * 0.7f), st::kInk,
+                TextAlign::Center);
     st::body(w, pill, "Word", {coin + 22, 6, 120, 20}, "COINS", 16, st::kMuted);
     return st::heading(w, pill, "Amount", {coin + 22, 20, r.w - coin - 36, r.h - 22}, "0",
                        static_cast<int>(r.h * 0.45f), engine::kWhite, TextAlign::Left);
@@ -91,8 +92,8 @@ void buildHome(engine::World& w, Parts& p) {
     display->cash = true;
     menu->totalCoins = coins;
 
-    st::button(w, p.home, "Play", {440, 300, 400, 110}, "PLAY", st::kOrange, call(menu, &game::MainMenu2::PlayBtn),
-               60, st::kInk);
+    st::button(w, p.home, "Play", {440, 300, 400, 110}, "PLAY", st::kOrange,
+               call(menu, &game::MainMenu2::PlayBtn), 60, st::kInk);
     // The button clicks already; the dialogue only needs showing.
     auto open = [](GameObject* dialogue) {
         return [d = Ref<GameObject>(dialogue)] {
@@ -144,7 +145,8 @@ void buildSettings(engine::World& w, Parts& p) {
     st::button(w, c, "Close", {814, 26, 60, 60}, "X", st::kSlate, hide(panel), 30);
 
     auto* settings = p.controller->addComponent<game::VT_GraphicSetting>();
-    auto withArg = [s = Ref<game::VT_GraphicSetting>(settings)](void (game::graphics_chnager::*fn)(int), int arg) {
+    auto withArg = [s = Ref<game::VT_GraphicSetting>(settings)](void (game::graphics_chnager::*fn)(int),
+                                                                int arg) {
         return [s, fn, arg] {
             if (s) {
                 (s.get()->*fn)(arg);
@@ -203,7 +205,8 @@ void buildExit(engine::World& w, Parts& p) {
 void buildLoading(engine::World& w, Parts& p) {
     engine::makePanel(w, p.loading, "Backdrop", engine::Canvas::referenceRect(),
                       {st::kNight.x, st::kNight.y, st::kNight.z, 0.94f});
-    st::heading(w, p.loading, "Text", {0, 320, 1280, 80}, "LOADING...", 56, engine::kWhite, TextAlign::Center);
+    st::heading(w, p.loading, "Text", {0, 320, 1280, 80}, "LOADING...", 56, engine::kWhite,
+                TextAlign::Center);
     p.menu->LoadingScreen = p.loading;
 }
 
