@@ -519,24 +519,6 @@ void buildLevels(engine::World& w, Parts& p) {
     levels->setActive(false);
 }
 
-/// One option of a settings group: a button whose two children are its selected and unselected looks
-/// ([0] and [1], as the settings panel expects them).
-game::graphics_chnager::Looks option(engine::World& w, engine::UiParent parent, const std::string& name,
-                                     const Rect& r, const std::string& label, std::function<void()> action) {
-    engine::Button* b = st::button(w, parent, name, r, "", st::kClear, std::move(action));
-    const Rect local{0, 0, r.w, r.h};
-    engine::Image* on = engine::makePanel(w, b, "Selected", local, st::kOrange);
-    on->cornerRadius = 16.0f;
-    on->raycastTarget = false;
-    st::heading(w, on, "Label", local, label, 26, st::kInk, TextAlign::Center);
-    engine::Image* off = engine::makePanel(w, b, "Unselected", local, st::kSlate);
-    off->cornerRadius = 16.0f;
-    off->raycastTarget = false;
-    st::heading(w, off, "Label", local, label, 26, st::kMuted, TextAlign::Center);
-    on->gameObject().setActive(false);
-    return {Ref<GameObject>(&on->gameObject()), Ref<GameObject>(&off->gameObject())};
-}
-
 void buildSettings(engine::World& w, Parts& p) {
     GameObject* panel = p.settings;
     st::dimmer(w, panel, "Shade");
@@ -565,26 +547,26 @@ void buildSettings(engine::World& w, Parts& p) {
     const float step = 200.0f;
     const Vec4 rowLabel = engine::kWhite;
     st::heading(w, c, "GraphicsLabel", {50, 130, 220, 64}, "GRAPHICS", 28, rowLabel);
-    settings->lowGraphic =
-        option(w, c, "Low", {x0, 130, 180, 64}, "LOW", withArg(&game::graphics_chnager::updateGraphics, 0));
-    settings->mediumGraphic = option(w, c, "Medium", {x0 + step, 130, 180, 64}, "MEDIUM",
-                                     withArg(&game::graphics_chnager::updateGraphics, 1));
-    settings->highGraphic = option(w, c, "High", {x0 + 2 * step, 130, 180, 64}, "HIGH",
-                                   withArg(&game::graphics_chnager::updateGraphics, 2));
+    settings->lowGraphic = st::option(w, c, "Low", {x0, 130, 180, 64}, "LOW",
+                                      withArg(&game::graphics_chnager::updateGraphics, 0));
+    settings->mediumGraphic = st::option(w, c, "Medium", {x0 + step, 130, 180, 64}, "MEDIUM",
+                                         withArg(&game::graphics_chnager::updateGraphics, 1));
+    settings->highGraphic = st::option(w, c, "High", {x0 + 2 * step, 130, 180, 64}, "HIGH",
+                                       withArg(&game::graphics_chnager::updateGraphics, 2));
 
     st::heading(w, c, "SteeringLabel", {50, 250, 220, 64}, "STEERING", 28, rowLabel);
-    settings->steering =
-        option(w, c, "Wheel", {x0, 250, 180, 64}, "WHEEL", op(&game::graphics_chnager::stering_controller));
-    settings->tilt =
-        option(w, c, "Tilt", {x0 + step, 250, 180, 64}, "TILT", op(&game::graphics_chnager::tilt_controller));
-    settings->arrows = option(w, c, "Arrows", {x0 + 2 * step, 250, 180, 64}, "ARROWS",
-                              op(&game::graphics_chnager::arrow_controller));
+    settings->steering = st::option(w, c, "Wheel", {x0, 250, 180, 64}, "WHEEL",
+                                    op(&game::graphics_chnager::stering_controller));
+    settings->tilt = st::option(w, c, "Tilt", {x0 + step, 250, 180, 64}, "TILT",
+                                op(&game::graphics_chnager::tilt_controller));
+    settings->arrows = st::option(w, c, "Arrows", {x0 + 2 * step, 250, 180, 64}, "ARROWS",
+                                  op(&game::graphics_chnager::arrow_controller));
 
     st::heading(w, c, "SoundLabel", {50, 370, 220, 64}, "SOUND", 28, rowLabel);
-    settings->soundon =
-        option(w, c, "SoundOn", {x0, 370, 180, 64}, "ON", withArg(&game::graphics_chnager::soundmanage, 1));
-    settings->soundoff = option(w, c, "SoundOff", {x0 + step, 370, 180, 64}, "OFF",
-                                withArg(&game::graphics_chnager::soundmanage, 0));
+    settings->soundon = st::option(w, c, "SoundOn", {x0, 370, 180, 64}, "ON",
+                                   withArg(&game::graphics_chnager::soundmanage, 1));
+    settings->soundoff = st::option(w, c, "SoundOff", {x0 + step, 370, 180, 64}, "OFF",
+                                    withArg(&game::graphics_chnager::soundmanage, 0));
     st::body(w, c, "Note", {50, 450, 800, 40}, "Quality and sound are kept for your next drive.", 22);
     panel->setActive(false);
 }

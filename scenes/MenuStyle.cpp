@@ -86,4 +86,21 @@ engine::Text* cashPill(engine::World& w, engine::UiParent parent, std::string na
                    static_cast<int>(r.h * 0.55f), kGold, engine::TextAlign::Left);
 }
 
+game::graphics_chnager::Looks option(engine::World& w, engine::UiParent parent, const std::string& name,
+                                     const Rect& r, const std::string& label, std::function<void()> action) {
+    engine::Button* b = button(w, parent, name, r, "", kClear, std::move(action));
+    const Rect local{0, 0, r.w, r.h};
+    engine::Image* on = engine::makePanel(w, b, "Selected", local, kOrange);
+    on->cornerRadius = 16.0f;
+    on->raycastTarget = false;
+    heading(w, on, "Label", local, label, 26, kInk, engine::TextAlign::Center);
+    engine::Image* off = engine::makePanel(w, b, "Unselected", local, kSlate);
+    off->cornerRadius = 16.0f;
+    off->raycastTarget = false;
+    heading(w, off, "Label", local, label, 26, kMuted, engine::TextAlign::Center);
+    on->gameObject().setActive(false);
+    return {engine::Ref<engine::GameObject>(&on->gameObject()),
+            engine::Ref<engine::GameObject>(&off->gameObject())};
+}
+
 } // namespace scenes::style

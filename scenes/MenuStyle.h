@@ -4,6 +4,7 @@
 // here plays the menu click (the live sound manager's) before its own action.
 #include "engine/ads/AdOverlay.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/settings/graphics_chnager.h"
 
 #include <functional>
 #include <string>
@@ -51,5 +52,10 @@ void onTap(engine::Button* b, std::function<void()> action);
 void road(engine::World& w, engine::UiParent parent, float y);
 /// A cash pill: a coin and a gold amount text, returned for a cash display to write.
 engine::Text* cashPill(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r);
+/// One option of a settings group: a button whose two children are its selected and unselected
+/// looks ([0] and [1], as the settings panels expect them); starts unselected.
+game::graphics_chnager::Looks option(engine::World& w, engine::UiParent parent, const std::string& name,
+                                     const engine::Rect& r, const std::string& label,
+                                     std::function<void()> action);
 
 } // namespace scenes::style
