@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (roots.empty() != !report.empty() && !doc->objects().empty()) {
             fail("a build's result and its problems disagree");
         }
-        for (const ObjectSpec& prefab : doc->prefabs()) {
+        for (const ObjectItem& prefab : doc->prefabs()) {
             Report prefabReport("fuzz.json", false);
             if ((buildObject(*doc, prefab, world, prefabReport) == nullptr) != !prefabReport.empty()) {
                 fail("a prefab build's result and its problems disagree");

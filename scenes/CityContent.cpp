@@ -13,7 +13,7 @@ namespace scenes::gameplay {
 
 using engine::content::ContentLibrary;
 using engine::content::Document;
-using engine::content::ObjectSpec;
+using engine::content::ObjectItem;
 
 std::shared_ptr<const Document> cityDocument() {
     return ContentLibrary::get(kCityFile);
@@ -21,46 +21,46 @@ std::shared_ptr<const Document> cityDocument() {
 
 namespace {
 
-const ObjectSpec* findIn(const std::shared_ptr<const Document>& doc, std::string_view name) {
+const ObjectItem* findIn(const std::shared_ptr<const Document>& doc, std::string_view name) {
     if (!doc) {
         return nullptr;
     }
-    const ObjectSpec* spec = doc->findObject(name);
-    if (spec == nullptr) {
+    const ObjectItem* item = doc->findObject(name);
+    if (item == nullptr) {
         engine::log().warn("{}: no object \"{}\"; the city goes without it", doc->file(), name);
     }
-    return spec;
+    return item;
 }
 
 } // namespace
 
-const ObjectSpec* cityObject(std::string_view name) {
+const ObjectItem* cityObject(std::string_view name) {
     return findIn(cityDocument(), name);
 }
 
 engine::GameObject* buildCityObject(engine::World& world, std::string_view name, engine::GameObject* parent) {
-    // Held for the build: a reload while it runs must not free the specs it walks.
+    // Held for the build: a reload while it runs must not free the items it walks.
     const std::shared_ptr<const Document> doc = cityDocument();
-    const ObjectSpec* spec = findIn(doc, name);
-    if (spec == nullptr) {
+    const ObjectItem* item = findIn(doc, name);
+    if (item == nullptr) {
         return nullptr;
     }
     engine::content::Report report(doc->file());
-    return engine::content::buildObject(*doc, *spec, world, report, parent);
+    return engine::content::buildObject(*doc, *item, world, report, parent);
 }
 
 std::optional<engine::Vec3> cityPosition(std::string_view name) {
-    const ObjectSpec* spec = cityObject(name);
-    if (spec == nullptr) {
+    const ObjectItem* item = cityObject(name);
+    if (item == nullptr) {
         return std::nullopt;
     }
-    return spec->position.value_or(engine::Vec3(0.0f));
+    return item->position.value_or(engine::Vec3(0.0f));
 }
 
 std::vector<CityPlacement> cityPlacements(std::string_view name) {
     std::vector<CityPlacement> out;
-    if (const ObjectSpec* spec = cityObject(name)) {
-        for (const ObjectSpec& child : spec->children) {
+    if (const ObjectItem* item = cityObject(name)) {
+        for (const ObjectItem& child : item->children) {
             out.push_back({child.name, child.position.value_or(engine::Vec3(0.0f)),
                            child.rotation.value_or(engine::Vec3(0.0f))});
         }
@@ -70,13 +70,13 @@ std::vector<CityPlacement> cityPlacements(std::string_view name) {
 
 std::optional<CityLayout> cityLayout() {
     const std::shared_ptr<const Document> doc = cityDocument();
-    const ObjectSpec* spec = findIn(doc, "env_game");
-    if (spec == nullptr || !spec->params.is_object()) {
+    const ObjectItem* item = findIn(doc, "env_game");
+    if (item == nullptr || !item->params.is_object()) {
         return std::nullopt;
     }
     // The grid's own call reported any problem with these when the city was built: read quietly.
     engine::content::Report quiet(doc->file(), false);
-    return CityLayout::read(engine::content::Params(spec->params, quiet, spec->where));
+    return CityLayout::read(engine::content::Params(item->params, quiet, item->where));
 }
 
 engine::Vec3 citySpawn() {

@@ -18,7 +18,7 @@ class World;
 
 namespace engine::content {
 class Document;
-struct ObjectSpec;
+struct ObjectItem;
 } // namespace engine::content
 
 namespace scenes::gameplay {
@@ -31,7 +31,7 @@ std::shared_ptr<const engine::content::Document> cityDocument();
 
 /// The description of the city file's object `name` (roots first, then depth first), or null: when
 /// the file is missing (already logged) or has no such object (one line logged, naming the file).
-const engine::content::ObjectSpec* cityObject(std::string_view name);
+const engine::content::ObjectItem* cityObject(std::string_view name);
 
 /// Builds the city file's object `name` with everything below it, under `parent` (a root when null).
 /// Null when it is not there or does not build (logged); the scene then goes on without it.

@@ -66,7 +66,7 @@ void buildCameras(Parts& p) {
 
     p.missionCamera = w.createObject("MissionCamera");
     // The view over the city while the mission is briefed: from where the file says, at what it says.
-    if (const engine::content::ObjectSpec* view = cityObject("MissionCamera")) {
+    if (const engine::content::ObjectItem* view = cityObject("MissionCamera")) {
         p.missionCamera->transform().setPosition(view->position.value_or(Vec3(0.0f)));
         if (!view->children.empty()) {
             p.missionCamera->transform().lookAt(view->children.front().position.value_or(Vec3(0.0f)));

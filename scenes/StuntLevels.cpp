@@ -494,14 +494,14 @@ std::optional<StuntLevel> readLevel(const std::shared_ptr<const engine::content:
                    "a stunt level file defines one prefab, built by the \"StuntCourse\" generator");
         return std::nullopt;
     }
-    const engine::content::ObjectSpec& spec = doc->prefabs().front();
-    const Params params(spec.params, report, spec.name + " > " + kStuntCourseGenerator);
+    const engine::content::ObjectItem& item = doc->prefabs().front();
+    const Params params(item.params, report, item.name + " > " + kStuntCourseGenerator);
     const std::optional<CoursePlan> plan = readCourse(params);
     if (!plan) {
         return std::nullopt;
     }
     engine::content::ContentLibrary::registerPrefabs(doc);
-    return StuntLevel{.prefab = spec.name, .start = stuntStartOn(plan->start), .file = doc->file()};
+    return StuntLevel{.prefab = item.name, .start = stuntStartOn(plan->start), .file = doc->file()};
 }
 
 } // namespace

@@ -58,48 +58,48 @@ public:
 
     void problem(const std::string& where, std::string what) { m_report.add(where, std::move(what)); }
 
-    /// Builds `spec` under `parent`; `root` when it is a root of this build (paths start at those).
-    GameObject* object(const ObjectSpec& spec, GameObject* parent, bool root) {
+    /// Builds `item` under `parent`; `root` when it is a root of this build (paths start at those).
+    GameObject* object(const ObjectItem& item, GameObject* parent, bool root) {
         GameObject* o = nullptr;
-        if (!spec.prefab.empty()) {
+        if (!item.prefab.empty()) {
             Prefab prefab;
-            if (const ObjectSpec* own = m_doc.findPrefab(spec.prefab)) {
+            if (const ObjectItem* own = m_doc.findPrefab(item.prefab)) {
                 // The file's own prefab: its problems go into this build's report.
-                prefab = {spec.prefab,
+                prefab = {item.prefab,
                           [this, own](World& w) { return buildObject(m_doc, *own, w, m_report); }};
             } else {
-                prefab = PrefabRegistry::find(spec.prefab);
+                prefab = PrefabRegistry::find(item.prefab);
             }
             if (!prefab.valid()) {
-                problem(spec.where, fmt::format("unknown prefab '{}'", spec.prefab));
+                problem(item.where, fmt::format("unknown prefab '{}'", item.prefab));
                 return nullptr;
             }
             o = m_world.instantiate(prefab, parent);
             if (o == nullptr) {
-                problem(spec.where, fmt::format("prefab '{}' built nothing", spec.prefab));
+                problem(item.where, fmt::format("prefab '{}' built nothing", item.prefab));
                 return nullptr;
             }
-            o->setName(spec.name);
+            o->setName(item.name);
         } else {
-            o = m_world.createObject(spec.name, parent);
+            o = m_world.createObject(item.name, parent);
         }
         if (root) {
             m_roots.push_back(o);
         }
         Transform& t = o->transform();
-        if (spec.position) {
-            t.setLocalPosition(*spec.position);
+        if (item.position) {
+            t.setLocalPosition(*item.position);
         }
-        if (spec.rotation) {
-            t.setLocalEulerAngles(*spec.rotation);
+        if (item.rotation) {
+            t.setLocalEulerAngles(*item.rotation);
         }
-        if (spec.scale) {
-            t.setLocalScale(*spec.scale);
+        if (item.scale) {
+            t.setLocalScale(*item.scale);
         }
-        if (spec.tag) {
-            o->setTag(*spec.tag);
+        if (item.tag) {
+            o->setTag(*item.tag);
         }
-        for (const ComponentSpec& c : spec.components) {
+        for (const ComponentItem& c : item.components) {
             const TypeInfo* type = TypeRegistry::find(c.kind);
             Component* added = type ? o->addComponent(*type) : nullptr;
             if (added == nullptr) {
@@ -108,36 +108,36 @@ public:
             }
             fields(*added, *type, c.fields, c.where);
         }
-        if (!spec.generator.empty()) {
-            generate(spec, *o);
+        if (!item.generator.empty()) {
+            generate(item, *o);
         }
-        for (const ComponentSpec& c : spec.set) {
+        for (const ComponentItem& c : item.set) {
             const TypeInfo* type = TypeRegistry::find(c.kind);
             Component* found = type ? reflect::findComponentOn(o, *type) : nullptr;
             if (found == nullptr) {
-                problem(c.where, fmt::format("'{}' has no {} component to set", spec.name, c.kind));
+                problem(c.where, fmt::format("'{}' has no {} component to set", item.name, c.kind));
                 continue;
             }
             fields(*found, *type, c.fields, c.where);
         }
-        for (const ObjectSpec& child : spec.children) {
+        for (const ObjectItem& child : item.children) {
             object(child, o, false);
         }
-        if (!spec.shown) {
+        if (!item.shown) {
             o->setActive(false);
         }
         return o;
     }
 
-    void generate(const ObjectSpec& spec, GameObject& o) {
-        const Generator* generator = Generators::find(spec.generator);
+    void generate(const ObjectItem& item, GameObject& o) {
+        const Generator* generator = Generators::find(item.generator);
         if (generator == nullptr) {
-            problem(spec.where, fmt::format("unknown generator '{}'", spec.generator));
+            problem(item.where, fmt::format("unknown generator '{}'", item.generator));
             return;
         }
         static const json kNoParams = json::object();
-        Params params(spec.params.is_object() ? spec.params : kNoParams, m_report,
-                      fmt::format("{} > {}", spec.where, spec.generator));
+        Params params(item.params.is_object() ? item.params : kNoParams, m_report,
+                      fmt::format("{} > {}", item.where, item.generator));
         bool ok = false;
         try {
             ok = (*generator)(GeneratorCall{m_world, o, params});
@@ -316,18 +316,18 @@ public:
         m_roots.clear();
     }
 
-    GameObject* parentOf(const ObjectSpec& spec, GameObject* given, bool& skip) {
+    GameObject* parentOf(const ObjectItem& item, GameObject* given, bool& skip) {
         skip = false;
-        if (spec.parent.empty()) {
+        if (item.parent.empty()) {
             return given;
         }
-        if (GameObject* p = m_world.findByPath(spec.parent)) {
+        if (GameObject* p = m_world.findByPath(item.parent)) {
             return p;
         }
         if (m_missing == MissingParent::BuildAsRoot) {
             return nullptr;
         }
-        problem(spec.where, fmt::format("no parent object at '{}' in the world", spec.parent));
+        problem(item.where, fmt::format("no parent object at '{}' in the world", item.parent));
         skip = true;
         return nullptr;
     }
@@ -360,11 +360,11 @@ std::vector<GameObject*> build(const Document& doc, World& world, Report& report
     }
     World::ConstructionScope scope(world);
     Builder b(doc, world, report, missingParent);
-    for (const ObjectSpec& spec : doc.objects()) {
+    for (const ObjectItem& item : doc.objects()) {
         bool skip = false;
-        GameObject* under = b.parentOf(spec, parent, skip);
+        GameObject* under = b.parentOf(item, parent, skip);
         if (!skip) {
-            b.object(spec, under, true);
+            b.object(item, under, true);
         }
     }
     b.resolveReferences();
@@ -375,11 +375,11 @@ std::vector<GameObject*> build(const Document& doc, World& world, Report& report
     return b.roots();
 }
 
-GameObject* buildObject(const Document& doc, const ObjectSpec& spec, World& world, Report& report,
+GameObject* buildObject(const Document& doc, const ObjectItem& item, World& world, Report& report,
                         GameObject* parent) {
     NestedBuild nested;
     if (nested.tooDeep()) {
-        report.add(spec.where, fmt::format("content builds nested more than {} deep (a prefab that contains "
+        report.add(item.where, fmt::format("content builds nested more than {} deep (a prefab that contains "
                                            "itself?)",
                                            kMaxNestedBuilds));
         return nullptr;
@@ -387,8 +387,8 @@ GameObject* buildObject(const Document& doc, const ObjectSpec& spec, World& worl
     World::ConstructionScope scope(world);
     Builder b(doc, world, report, MissingParent::Problem);
     bool skip = false;
-    GameObject* under = b.parentOf(spec, parent, skip);
-    GameObject* o = skip ? nullptr : b.object(spec, under, true);
+    GameObject* under = b.parentOf(item, parent, skip);
+    GameObject* o = skip ? nullptr : b.object(item, under, true);
     b.resolveReferences();
     if (b.failed()) {
         b.discard();

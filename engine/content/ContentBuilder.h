@@ -11,7 +11,7 @@ class World;
 namespace engine::content {
 
 class Document;
-struct ObjectSpec;
+struct ObjectItem;
 class Report;
 
 /// Builds every listed object of `doc` (not its prefab definitions) inside a construction scope:
@@ -33,7 +33,7 @@ std::vector<GameObject*> build(const Document& doc, World& world, Report& report
 
 /// Builds one object description (a prefab definition of `doc`, say) the same way; null on any
 /// problem.
-GameObject* buildObject(const Document& doc, const ObjectSpec& spec, World& world, Report& report,
+GameObject* buildObject(const Document& doc, const ObjectItem& item, World& world, Report& report,
                         GameObject* parent = nullptr);
 
 } // namespace engine::content

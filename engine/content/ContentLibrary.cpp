@@ -133,12 +133,12 @@ void ContentLibrary::registerPrefabs(const std::shared_ptr<const Document>& doc)
     for (size_t i = 0; i < doc->prefabs().size(); ++i) {
         const std::string& name = doc->prefabs()[i].name;
         PrefabRegistry::add({name, [doc, i](World& world) -> GameObject* {
-                                 const ObjectSpec& spec = doc->prefabs()[i];
+                                 const ObjectItem& item = doc->prefabs()[i];
                                  Report report(doc->file());
-                                 GameObject* built = buildObject(*doc, spec, world, report);
+                                 GameObject* built = buildObject(*doc, item, world, report);
                                  if (built == nullptr) {
                                      log().warn("{}: prefab '{}' has {} problem(s); nothing built",
-                                                doc->file(), spec.name, report.size());
+                                                doc->file(), item.name, report.size());
                                  }
                                  return built;
                              }});
@@ -250,7 +250,7 @@ int ContentLibrary::checkAll(const fs::path& folder, std::vector<std::string>& p
                 World::ConstructionScope scope(scratch);
                 std::vector<GameObject*> built =
                     build(*doc, scratch, report, nullptr, MissingParent::BuildAsRoot);
-                for (const ObjectSpec& prefab : doc->prefabs()) {
+                for (const ObjectItem& prefab : doc->prefabs()) {
                     if (GameObject* o = buildObject(*doc, prefab, scratch, report)) {
                         built.push_back(o);
                     }

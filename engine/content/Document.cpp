@@ -102,7 +102,7 @@ const char* typeName(const json& v) {
     return v.type_name();
 }
 
-/// Checks one document's JSON and turns it into specs, reporting every problem it finds.
+/// Checks one document's JSON and turns it into items, reporting every problem it finds.
 class Checker {
 public:
     explicit Checker(Report& report) : m_report(report) {}
@@ -114,50 +114,50 @@ public:
         m_failed = true;
     }
 
-    void objects(const json& list, const std::string& key, std::vector<ObjectSpec>& out, bool prefabs) {
+    void objects(const json& list, const std::string& key, std::vector<ObjectItem>& out, bool prefabs) {
         if (!list.is_array()) {
             problem("", fmt::format("'{}' should be a list of objects, not {}", key, typeName(list)));
             return;
         }
         out.reserve(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
-            ObjectSpec spec;
-            object(list[i], "", fmt::format("{}[{}]", key, i), 0, !prefabs, spec);
+            ObjectItem item;
+            object(list[i], "", fmt::format("{}[{}]", key, i), 0, !prefabs, item);
             if (prefabs && list[i].is_object() && !list[i].contains("name")) {
-                problem(spec.where, "a prefab needs a name");
+                problem(item.where, "a prefab needs a name");
             }
-            out.push_back(std::move(spec));
+            out.push_back(std::move(item));
         }
     }
 
     void object(const json& j, const std::string& parentWhere, const std::string& unnamed, int depth,
-                bool top, ObjectSpec& spec) {
-        spec.where = parentWhere.empty() ? unnamed : parentWhere + "/" + unnamed;
+                bool top, ObjectItem& item) {
+        item.where = parentWhere.empty() ? unnamed : parentWhere + "/" + unnamed;
         if (!j.is_object()) {
-            problem(spec.where, fmt::format("should be an object ({{...}}), not {}", typeName(j)));
+            problem(item.where, fmt::format("should be an object ({{...}}), not {}", typeName(j)));
             return;
         }
         if (auto it = j.find("name"); it != j.end()) {
             if (it->is_string()) {
-                spec.name = it->get<std::string>();
-                spec.where = parentWhere.empty() ? spec.name : parentWhere + "/" + spec.name;
+                item.name = it->get<std::string>();
+                item.where = parentWhere.empty() ? item.name : parentWhere + "/" + item.name;
             } else {
-                problem(spec.where, "'name' should be a text");
+                problem(item.where, "'name' should be a text");
             }
         } else if (auto p = j.find("prefab"); p != j.end() && p->is_string()) {
             // An instance keeps its prefab's name unless the file gives another.
-            spec.name = p->get<std::string>();
+            item.name = p->get<std::string>();
         }
         for (auto it = j.begin(); it != j.end(); ++it) {
-            key(it.key(), it.value(), depth, top, spec);
+            key(it.key(), it.value(), depth, top, item);
         }
         if (!j.contains("generate") && j.contains("params")) {
-            problem(spec.where, "'params' without 'generate'");
+            problem(item.where, "'params' without 'generate'");
         }
     }
 
-    void key(const std::string& k, const json& v, int depth, bool top, ObjectSpec& spec) {
-        const std::string& w = spec.where;
+    void key(const std::string& k, const json& v, int depth, bool top, ObjectItem& item) {
+        const std::string& w = item.where;
         if (k == "name") {
             return; // read above
         }
@@ -168,43 +168,43 @@ public:
             }
             std::string s = v.get<std::string>();
             if (k == "tag") {
-                spec.tag = std::move(s);
+                item.tag = std::move(s);
             } else if (k == "parent") {
                 if (!top) {
                     problem(w, "'parent' is only for objects at the top of the file's \"objects\"");
                 }
-                spec.parent = std::move(s);
+                item.parent = std::move(s);
             } else if (k == "prefab") {
-                spec.prefab = std::move(s);
+                item.prefab = std::move(s);
             } else {
                 if (Generators::find(s) == nullptr) {
                     problem(w, fmt::format("unknown generator '{}'", s));
                 }
-                spec.generator = std::move(s);
+                item.generator = std::move(s);
             }
         } else if (k == "shown") {
             if (!v.is_boolean()) {
                 problem(w, "'shown' should be true or false");
                 return;
             }
-            spec.shown = v.get<bool>();
+            item.shown = v.get<bool>();
         } else if (k == "position" || k == "rotation" || k == "scale") {
             Vec3 p(0.0f);
             if (!readVec3(v, p)) {
                 problem(w, fmt::format("'{}' should be [x, y, z]", k));
                 return;
             }
-            (k == "position" ? spec.position : k == "rotation" ? spec.rotation : spec.scale) = p;
+            (k == "position" ? item.position : k == "rotation" ? item.rotation : item.scale) = p;
         } else if (k == "params") {
             if (!v.is_object()) {
                 problem(w, "'params' should be an object ({...})");
                 return;
             }
-            spec.params = v;
+            item.params = v;
         } else if (k == "components") {
-            components(v, w, spec.components);
+            components(v, w, item.components);
         } else if (k == "set") {
-            sets(v, w, spec.set);
+            sets(v, w, item.set);
         } else if (k == "children") {
             if (!v.is_array()) {
                 problem(w, "'children' should be a list of objects");
@@ -214,16 +214,16 @@ public:
                 problem(w, fmt::format("children nested more than {} levels deep", kMaxChildDepth));
                 return;
             }
-            spec.children.resize(v.size());
+            item.children.resize(v.size());
             for (size_t i = 0; i < v.size(); ++i) {
-                object(v[i], w, fmt::format("children[{}]", i), depth + 1, false, spec.children[i]);
+                object(v[i], w, fmt::format("children[{}]", i), depth + 1, false, item.children[i]);
             }
         } else {
             problem(w, fmt::format("unknown key '{}'", k));
         }
     }
 
-    void components(const json& v, const std::string& w, std::vector<ComponentSpec>& out) {
+    void components(const json& v, const std::string& w, std::vector<ComponentItem>& out) {
         if (!v.is_array()) {
             problem(w, "'components' should be a list of objects");
             return;
@@ -250,18 +250,18 @@ public:
                 problem(where, fmt::format("component kind '{}' cannot be added from a file", name));
                 continue;
             }
-            ComponentSpec spec{name, json::object(), where};
+            ComponentItem item{name, json::object(), where};
             for (auto it = c.begin(); it != c.end(); ++it) {
                 if (it.key() != "kind") {
                     field(*type, it.key(), it.value(), where);
-                    spec.fields[it.key()] = it.value();
+                    item.fields[it.key()] = it.value();
                 }
             }
-            out.push_back(std::move(spec));
+            out.push_back(std::move(item));
         }
     }
 
-    void sets(const json& v, const std::string& w, std::vector<ComponentSpec>& out) {
+    void sets(const json& v, const std::string& w, std::vector<ComponentItem>& out) {
         if (!v.is_object()) {
             problem(w, "'set' should be an object: {\"Kind\": {\"field\": value}}");
             return;
@@ -406,14 +406,14 @@ private:
     bool m_failed = false;
 };
 
-const ObjectSpec* findIn(const std::vector<ObjectSpec>& specs, std::string_view name) {
-    for (const auto& s : specs) {
+const ObjectItem* findIn(const std::vector<ObjectItem>& items, std::string_view name) {
+    for (const auto& s : items) {
         if (s.name == name) {
             return &s;
         }
     }
-    for (const auto& s : specs) {
-        if (const ObjectSpec* found = findIn(s.children, name)) {
+    for (const auto& s : items) {
+        if (const ObjectItem* found = findIn(s.children, name)) {
             return found;
         }
     }
@@ -528,11 +528,11 @@ bool Document::readText(const std::filesystem::path& path, std::string& text, Re
     return true;
 }
 
-const ObjectSpec* Document::findObject(std::string_view name) const {
+const ObjectItem* Document::findObject(std::string_view name) const {
     return findIn(m_objects, name);
 }
 
-const ObjectSpec* Document::findPrefab(std::string_view name) const {
+const ObjectItem* Document::findPrefab(std::string_view name) const {
     for (const auto& p : m_prefabs) {
         if (p.name == name) {
             return &p;

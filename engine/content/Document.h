@@ -48,14 +48,14 @@ namespace engine::content {
 class Report;
 
 /// One component to add, or one set of fields to change on a component already there.
-struct ComponentSpec {
+struct ComponentItem {
     std::string kind;
     nlohmann::json fields; ///< an object: field name -> value (checked against the kind)
     std::string where;     ///< for reports: "Path/Of/Object > components[1]"
 };
 
 /// One object of a document, with everything below it.
-struct ObjectSpec {
+struct ObjectItem {
     std::string name = "GameObject";
     std::optional<std::string> tag;
     bool shown = true;
@@ -66,9 +66,9 @@ struct ObjectSpec {
     std::string prefab;    ///< a registered prefab to instantiate instead of an empty object, or ""
     std::string generator; ///< a registered generator to call on the object, or ""
     nlohmann::json params; ///< the generator's parameters (an object)
-    std::vector<ComponentSpec> components;
-    std::vector<ComponentSpec> set;
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentItem> components;
+    std::vector<ComponentItem> set;
+    std::vector<ObjectItem> children;
     std::string where; ///< for reports: the object's path in the document
 };
 
@@ -88,20 +88,20 @@ public:
     static bool readText(const std::filesystem::path& path, std::string& text, Report& report);
 
     const std::string& file() const { return m_file; }
-    const std::vector<ObjectSpec>& objects() const { return m_objects; }
-    const std::vector<ObjectSpec>& prefabs() const { return m_prefabs; }
+    const std::vector<ObjectItem>& objects() const { return m_objects; }
+    const std::vector<ObjectItem>& prefabs() const { return m_prefabs; }
     /// The first listed object (roots first, then depth first) called `name`, or null.
-    const ObjectSpec* findObject(std::string_view name) const;
+    const ObjectItem* findObject(std::string_view name) const;
     /// The prefab definition called `name`, or null.
-    const ObjectSpec* findPrefab(std::string_view name) const;
+    const ObjectItem* findPrefab(std::string_view name) const;
 
     /// The largest file the reader takes.
     static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 private:
     std::string m_file;
-    std::vector<ObjectSpec> m_objects;
-    std::vector<ObjectSpec> m_prefabs;
+    std::vector<ObjectItem> m_objects;
+    std::vector<ObjectItem> m_prefabs;
 };
 
 } // namespace engine::content
