@@ -31,16 +31,25 @@ double percentile(std::vector<double> samples, double q) {
     return samples[std::min(i, samples.size() - 1)];
 }
 
+/// The game launched headless on a scripted device, with its own data folder and a quiet log.
+struct HeadlessGame {
+    explicit HeadlessGame(const char* label) : folder(label), host(options(folder), true) { host.launch(); }
+    static app::Options options(const testing_support::TempFolder& folder) {
+        engine::setLogToConsole(false);
+        app::Options o;
+        o.headless = true;
+        o.dataDir = folder.path();
+        return o;
+    }
+    testing_support::TempFolder folder;
+    app::GameHost host;
+};
+
 // Free roam from the spawn point, the car driving up the avenue for the first part of the run (so
 // traffic is spawned ahead and removed behind), then cruising on at its own pace.
 void BM_FreeRoamFrame(benchmark::State& state) {
-    testing_support::TempFolder folder("gameplay-bench");
-    engine::setLogToConsole(false);
-    app::Options options;
-    options.headless = true;
-    options.dataDir = folder.path();
-    app::GameHost host(options, true);
-    host.launch();
+    HeadlessGame game("gameplay-bench");
+    app::GameHost& host = game.host;
     engine::Preferences::setInt(game::keys::mode, 1);
     host.world().loadScene("Gameplay");
     // Set up, the opening, and the traffic filling its spots.
@@ -79,13 +88,8 @@ BENCHMARK(BM_FreeRoamFrame)->Unit(benchmark::kMillisecond)->Iterations(6000);
 // scene (city, cars, interface, every stunt level's start), the old scene freed, and the first
 // frame of the new one. Arg: the mode ("mode" 4 is a stunt level, 1 free roam).
 void BM_GameplayLoad(benchmark::State& state) {
-    testing_support::TempFolder folder("gameplay-load-bench");
-    engine::setLogToConsole(false);
-    app::Options options;
-    options.headless = true;
-    options.dataDir = folder.path();
-    app::GameHost host(options, true);
-    host.launch();
+    HeadlessGame game("gameplay-load-bench");
+    app::GameHost& host = game.host;
     engine::Preferences::setInt(game::keys::mode, static_cast<int>(state.range(0)));
     engine::Preferences::setInt(game::keys::stuntLevels, 3);
     for (auto _ : state) {
