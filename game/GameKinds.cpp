@@ -30,6 +30,7 @@
 #include "game/levelplay/StartCountdown.h"
 #include "game/levelplay/Timer.h"
 #include "game/levelplay/noscontroller.h"
+#include "game/menus/LevelScreenBackKey.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadScene.h"
 #include "game/menus/MainMenu2.h"
@@ -129,6 +130,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(camerascrolling::staticType());
     engine::TypeRegistry::add(checkok::staticType());
     engine::TypeRegistry::add(firsttime::staticType());
+    engine::TypeRegistry::add(LevelScreenBackKey::staticType());
     engine::TypeRegistry::add(LevelSelection::staticType());
     engine::TypeRegistry::add(LoadScene::staticType());
     engine::TypeRegistry::add(MainPanel::staticType());

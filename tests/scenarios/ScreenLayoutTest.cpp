@@ -61,6 +61,18 @@ const std::vector<SceneButtons>& everyScreen() {
              {"VtMenuCanvas/Settings/Card/Close", 30},
              {"VtMenuCanvas/Exit/Card/No", 32},
          }},
+        {"load VT_LevelSelection\nframes 1",
+         {
+             {"LevelSelectCanvas/ModeSelection/Back", 26},
+             {"LevelSelectCanvas/ModeSelection/Stunt", 24},
+             {"LevelSelectCanvas/ModeSelection/TestDrive", 24},
+             {"LevelSelectCanvas/ModeSelection/EndlessLock/Unlock", 18},
+             {"LevelSelectCanvas/ModeSelection/Play", 60},
+             {"LevelSelectCanvas/LevelSelection/Back", 26},
+             {"LevelSelectCanvas/LevelSelection/LevelsPanel/1", 24},
+             {"LevelSelectCanvas/LevelSelection/Play", 50},
+             {"LevelSelectCanvas/LoadingScreen/Continue", 26},
+         }},
         {"pref set int mode 1\nload Gameplay\nframes 2",
          {
              {"GameplayHUD/DrivingUI/Pause", 34},
