@@ -16,7 +16,6 @@
 #include "scenes/StuntLevels.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -47,10 +46,11 @@ struct Grid {
     float scale = 1.0f;
 };
 
-/// The most columns and the largest buttons that fit `count` levels into kLevelListArea.
+/// The columns that give `count` levels the largest buttons in kLevelListArea (the fewest on a tie).
 Grid levelGrid(int count) {
     const float pitch = kLevelButton + kLevelGap;
     Grid best{kMinColumns, 0.0f};
+    // Rows of quarter-size buttons are as wide as it is worth trying.
     const int widest = std::max(kMinColumns, static_cast<int>(kLevelListArea.w / (pitch * 0.25f)));
     for (int columns = kMinColumns; columns <= widest; ++columns) {
         const int rows = std::max(1, (count + columns - 1) / columns);
@@ -118,7 +118,7 @@ engine::Button* modeCard(engine::World& w, GameObject* panel, const std::string&
     const Rect local{0, 0, r.w, r.h};
     decoration(w, card, "Face", local.inset(3.0f), st::kCard, 20.0f);
     engine::Image* rim = decoration(w, card, "Highlight", local, st::kOrange, 22.0f);
-    decoration(w, rim, "Inner", local.inset(6.0f), {0.15f, 0.13f, 0.14f, 0.97f}, 17.0f);
+    decoration(w, rim, "Inner", local.inset(6.0f), {0.15f, 0.13f, 0.14f, 1.0f}, 17.0f);
     st::heading(w, rim, "Selected", {0, r.h - 52, r.w, 36}, "SELECTED", 24, st::kOrange, TextAlign::Center);
     rim->gameObject().setActive(false);
     engine::Image* band = decoration(w, card, "Band", {14, 14, r.w - 28, 150}, colour, 16.0f);
@@ -132,15 +132,14 @@ engine::Button* modeCard(engine::World& w, GameObject* panel, const std::string&
 /// rewarded ad that opens the mode.
 GameObject* modeLock(engine::World& w, GameObject* panel, const std::string& name, const Rect& card,
                      const std::string& how, std::function<void()> unlock) {
-    engine::Image* lock =
-        engine::makePanel(w, panel, name, {card.x + 3, card.y + 172, card.w - 6, card.h - 175},
-                          {0.04f, 0.05f, 0.09f, 0.98f});
+    engine::Image* lock = engine::makePanel(
+        w, panel, name, {card.x + 3, card.y + 172, card.w - 6, card.h - 175}, {0.04f, 0.05f, 0.09f, 1.0f});
     lock->cornerRadius = 20.0f;
     const float width = card.w - 6;
     st::heading(w, lock, "Locked", {0, 14, width, 44}, "LOCKED", 34, st::kGold, TextAlign::Center);
     st::body(w, lock, "How", {0, 58, width, 60}, how, 20, st::kMuted, TextAlign::Center);
-    st::button(w, lock, "Unlock", {14, 128, width - 28, 62}, "WATCH AD TO UNLOCK", st::kGreen, std::move(unlock),
-               18, st::kInk);
+    st::button(w, lock, "Unlock", {14, 128, width - 28, 62}, "WATCH AD TO UNLOCK", st::kGreen,
+               std::move(unlock), 18, st::kInk);
     return &lock->gameObject();
 }
 
@@ -150,7 +149,8 @@ void buildModes(engine::World& w, Parts& p) {
     st::road(w, panel, 548);
     st::button(w, panel, "Back", {40, 28, 170, 64}, "< BACK", st::kSlate,
                call(screen, &game::VT_LevelSelection::BackBtn), 26);
-    st::heading(w, panel, "Heading", {240, 24, 800, 72}, "CHOOSE A MODE", 54, engine::kWhite, TextAlign::Center);
+    st::heading(w, panel, "Heading", {240, 24, 800, 72}, "CHOOSE A MODE", 54, engine::kWhite,
+                TextAlign::Center);
 
     auto* chooser = panel->addComponent<game::ModeSelection>();
     const float width = 270.0f;
@@ -158,16 +158,15 @@ void buildModes(engine::World& w, Parts& p) {
     const float left = (1280.0f - 4.0f * width - 3.0f * gap) * 0.5f;
     auto slot = [&](int k) { return Rect{left + (width + gap) * static_cast<float>(k), 112, width, 380}; };
     const std::string levelCount = std::to_string(gameplay::stuntLevels().size()) + " LEVELS";
-    engine::Button* stunt =
-        modeCard(w, panel, "Stunt", slot(0), "STUNT LEVELS", levelCount,
-                 "Ramps, gaps and loops\nover the sea.\nFinish one to open\nthe next.", st::kOrange,
-                 call(chooser, &game::ModeSelection::mode1));
+    engine::Button* stunt = modeCard(w, panel, "Stunt", slot(0), "STUNT LEVELS", levelCount,
+                                     "Ramps, gaps and loops\nover the sea.\nFinish one to open\nthe next.",
+                                     st::kOrange, call(chooser, &game::ModeSelection::mode1));
     engine::Button* drift = modeCard(w, panel, "Drift", slot(1), "DRIFT", "FREE RIDE",
                                      "No clock, no finish.\nSlide the car\nwherever you like.", st::kBlue,
                                      call(chooser, &game::ModeSelection::mode2));
-    engine::Button* endless = modeCard(w, panel, "Endless", slot(2), "ENDLESS", "RUN",
-                                       "One road that never\nends. How far can\nyou go?",
-                                       {0.62f, 0.36f, 0.92f, 1.0f}, call(chooser, &game::ModeSelection::mode3));
+    engine::Button* endless = modeCard(
+        w, panel, "Endless", slot(2), "ENDLESS", "RUN", "One road that never\nends. How far can\nyou go?",
+        {0.62f, 0.36f, 0.92f, 1.0f}, call(chooser, &game::ModeSelection::mode3));
     chooser->mode = {Ref<GameObject>(&stunt->gameObject()), Ref<GameObject>(&drift->gameObject()),
                      Ref<GameObject>(&endless->gameObject())};
     screen->mode3Locked = modeLock(w, panel, "EndlessLock", slot(2), "Watch an ad to\nunlock it for good",
@@ -224,12 +223,15 @@ void buildLevels(engine::World& w, Parts& p) {
     shade->color = {0.0f, 0.0f, 0.0f, 0.35f};
     st::button(w, panel, "Back", {40, 28, 190, 64}, "< MODES", st::kSlate,
                call(p.backKey, &game::LevelScreenBackKey::back), 26);
-    st::heading(w, panel, "Heading", {240, 20, 800, 68}, "STUNT LEVELS", 54, engine::kWhite, TextAlign::Center);
+    st::heading(w, panel, "Heading", {240, 20, 800, 68}, "STUNT LEVELS", 54, engine::kWhite,
+                TextAlign::Center);
     st::body(w, panel, "Hint", {240, 86, 800, 34}, "Finish a level to open the next one.", 22, st::kMuted,
              TextAlign::Center);
 
     GameObject* list = engine::makeUiObject(w, panel, "LevelsPanel");
-    // The hub's list rule: levels open up to "unlockedStuntLevel", their lock pictures hidden.
+    // The stunt levels open as the hub's list opens them, up to "unlockedStuntLevel", which the
+    // driving scene raises; VT_LevelSelection's own LevelsInit follows the template's "Level" and
+    // would mark closed levels with the selection highlight, so this screen does not call it.
     auto* locks = panel->addComponent<game::LevelSelection>();
     locks->UI = panel;
     locks->LoadingScreen = p.loading;
@@ -247,8 +249,7 @@ void buildLevels(engine::World& w, Parts& p) {
 
 void buildLoading(engine::World& w, Parts& p) {
     GameObject* panel = p.loading;
-    engine::makePanel(w, panel, "Backdrop", engine::Canvas::referenceRect(),
-                      {st::kNight.x, st::kNight.y, st::kNight.z, 0.97f});
+    engine::makePanel(w, panel, "Backdrop", engine::Canvas::referenceRect(), st::kNight);
     st::road(w, panel, 470);
     st::heading(w, panel, "Heading", {0, 150, 1280, 80}, "LOADING", 64, engine::kWhite, TextAlign::Center);
     st::body(w, panel, "Tip", {0, 240, 1280, 40}, "Tip: keep the car straight before a ramp.", 26, st::kMuted,

@@ -109,5 +109,6 @@ TEST(VtLevelSelectionScene, ALockedTestDriveCardCannotBeTapped) {
     const engine::Control* hit = ui->controlAt({r.x + r.w * 0.5f, r.y + r.h * 0.7f});
     EXPECT_TRUE(hit == nullptr || &hit->gameObject() != card);
     EXPECT_FALSE(engine::Preferences::hasKey(keys::precar));
-    EXPECT_TRUE(g.play(std::string("expect shown ") + kModes + "\nexpect shown " + kModes + "/TestDriveLock"));
+    EXPECT_TRUE(
+        g.play(std::string("expect shown ") + kModes + "\nexpect shown " + kModes + "/TestDriveLock"));
 }
