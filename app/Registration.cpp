@@ -10,6 +10,7 @@
 #include "game/GameKinds.h"
 #include "scenes/CityBuilder.h"
 #include "scenes/StuntLevels.h"
+#include "scenes/TemplateCars.h"
 
 namespace app {
 
@@ -27,6 +28,7 @@ void registerAll() {
     // Before any content file is read: documents check the generators they call.
     scenes::gameplay::registerStuntCourse();
     scenes::gameplay::registerCityGenerators();
+    scenes::vt::registerTemplateCar();
 }
 
 } // namespace app

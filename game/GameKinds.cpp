@@ -16,6 +16,7 @@
 #include "game/garage/PlayerCustomization.h"
 #include "game/garage/Turntable.h"
 #include "game/garage/TyreManager.h"
+#include "game/garage/TyreSet.h"
 #include "game/garage/VT_Customization.h"
 #include "game/garage/VT_PlayerSelection.h"
 #include "game/garage/WatchAd.h"
@@ -110,6 +111,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(playerSelection11::staticType());
     engine::TypeRegistry::add(Turntable::staticType());
     engine::TypeRegistry::add(TyreManager::staticType());
+    engine::TypeRegistry::add(TyreSet::staticType());
     engine::TypeRegistry::add(VT_Customization::staticType());
     engine::TypeRegistry::add(VT_PlayerSelection::staticType());
     engine::TypeRegistry::add(WatchAd::staticType());

@@ -9,6 +9,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TestGround.h"
+#include "scenes/VtGarageScene.h"
 #include "scenes/VtLevelSelectionScene.h"
 #include "scenes/VtMainMenuScene.h"
 
@@ -28,6 +29,7 @@ std::vector<engine::SceneDef> buildList() {
         {"Gameplay", buildGameplay},
         {"TestGround", buildTestGround},
         {"VT_MainMenu", buildVtMainMenu},
+        {"VT_PlayerSelection", buildVtPlayerSelection},
         {"VT_LevelSelection", buildVtLevelSelection},
     };
 }

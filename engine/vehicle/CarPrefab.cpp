@@ -12,6 +12,13 @@ namespace engine {
 GameObject* buildCar(World& world, const CarSetup& make, GameObject* parent) {
     World::ConstructionScope scope(world);
     GameObject* root = world.createObject(make.name, parent);
+    fitCar(world, *root, make);
+    return root;
+}
+
+void fitCar(World& world, GameObject& target, const CarSetup& make) {
+    World::ConstructionScope scope(world);
+    GameObject* root = &target;
     root->setTag(make.tag);
     auto* rb = root->addComponent<Rigidbody>();
     rb->setMass(make.mass);
@@ -46,7 +53,6 @@ GameObject* buildCar(World& world, const CarSetup& make, GameObject* parent) {
     if (make.playerInput) {
         root->addComponent<CarInput>();
     }
-    return root;
 }
 
 Prefab carPrefab(const CarSetup& make) {

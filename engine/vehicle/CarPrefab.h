@@ -19,6 +19,11 @@ class World;
 /// root's transform (its origin is rideHeight() above the road when standing).
 GameObject* buildCar(World& world, const CarSetup& make, GameObject* parent = nullptr);
 
+/// Makes `root` that car (inside a construction scope): the same components and children as
+/// buildCar, the tag make.tag, and the name `root` already has. For builders handed an object to
+/// fill (a content file's generator).
+void fitCar(World& world, GameObject& root, const CarSetup& make);
+
 /// A prefab named make.name that builds the car.
 Prefab carPrefab(const CarSetup& make);
 
