@@ -159,7 +159,7 @@ void buildModes(engine::World& w, Parts& p) {
     auto slot = [&](int k) { return Rect{left + (width + gap) * static_cast<float>(k), 112, width, 380}; };
     const std::string levelCount = std::to_string(gameplay::stuntLevels().size()) + " LEVELS";
     engine::Button* stunt = modeCard(w, panel, "Stunt", slot(0), "STUNT LEVELS", levelCount,
-                                     "Ramps, gaps and loops\nover the sea.\nFinish one to open\nthe next.",
+                                     "Ramps, gaps and drops\nover the sea.\nFinish one to open\nthe next.",
                                      st::kOrange, call(chooser, &game::ModeSelection::mode1));
     engine::Button* drift = modeCard(w, panel, "Drift", slot(1), "DRIFT", "FREE RIDE",
                                      "No clock, no finish.\nSlide the car\nwherever you like.", st::kBlue,
