@@ -169,11 +169,11 @@ void buildStage(engine::World& w, Parts& p) {
     auto stripPaint = glowMaterial("Garage light strip", {1.0f, 0.62f, 0.2f, 1.0f});
     GameObject* wall = w.createObject("BackWall");
     wall->transform().setPosition({0.0f, 4.0f, 12.0f});
-    wall->addComponent<engine::MeshRenderer>(engine::Mesh::box({40.0f, 8.0f, 0.4f}), wallPaint);
+    wall->addComponent<engine::MeshRenderer>(engine::Mesh::box({90.0f, 8.0f, 0.4f}), wallPaint);
     for (int k = 0; k < 2; ++k) {
         GameObject* strip = w.createObject("Strip " + std::to_string(k), wall);
         strip->transform().setLocalPosition({0.0f, -2.6f + 1.4f * static_cast<float>(k), -0.25f});
-        strip->addComponent<engine::MeshRenderer>(engine::Mesh::box({36.0f, 0.08f, 0.05f}), stripPaint);
+        strip->addComponent<engine::MeshRenderer>(engine::Mesh::box({86.0f, 0.08f, 0.05f}), stripPaint);
     }
 
     p.stage = placement(w, doc, "Showroom");
