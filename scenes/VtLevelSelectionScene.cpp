@@ -219,8 +219,6 @@ engine::Button* levelButton(engine::World& w, GameObject* parent, int number, co
 
 void buildLevels(engine::World& w, Parts& p) {
     GameObject* panel = p.levels;
-    engine::Image* shade = st::dimmer(w, panel, "Shade");
-    shade->color = {0.0f, 0.0f, 0.0f, 0.35f};
     st::button(w, panel, "Back", {40, 28, 190, 64}, "< MODES", st::kSlate,
                call(p.backKey, &game::LevelScreenBackKey::back), 26);
     st::heading(w, panel, "Heading", {240, 20, 800, 68}, "STUNT LEVELS", 54, engine::kWhite,
