@@ -29,7 +29,10 @@
 #include "game/levelplay/Gamplay.h"
 #include "game/levelplay/KeyBinding.h"
 #include "game/levelplay/StartCountdown.h"
+#include "game/levelplay/TestDriveClock.h"
 #include "game/levelplay/Timer.h"
+#include "game/levelplay/VtPauseMenu.h"
+#include "game/levelplay/VtStuntRun.h"
 #include "game/levelplay/noscontroller.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadScene.h"
@@ -124,7 +127,10 @@ void registerGameKinds() {
     engine::TypeRegistry::add(KeyBinding::staticType());
     engine::TypeRegistry::add(noscontroller::staticType());
     engine::TypeRegistry::add(StartCountdown::staticType());
+    engine::TypeRegistry::add(TestDriveClock::staticType());
     engine::TypeRegistry::add(Timer::staticType());
+    engine::TypeRegistry::add(VtPauseMenu::staticType());
+    engine::TypeRegistry::add(VtStuntRun::staticType());
 
     // menus/
     engine::TypeRegistry::add(buttonsanim::staticType());
