@@ -10,6 +10,7 @@
 #include "scenes/SplashScene.h"
 #include "scenes/TestGround.h"
 #include "scenes/VtGameplayScene.h"
+#include "scenes/VtGarageScene.h"
 #include "scenes/VtMainMenuScene.h"
 
 #include <map>
@@ -22,9 +23,13 @@ std::vector<engine::SceneDef> buildList() {
     // The driving scene "Gameplay" goes after the loading screen; the test ground keeps its index
     // and the template screen set follows the main game's scenes.
     return {
-        {"VT_Splash", buildSplash},          {"MainMenu", buildMainMenu},
-        {"LoadingScene", buildLoadingScene}, {"Gameplay", buildGameplay},
-        {"TestGround", buildTestGround},     {"VT_MainMenu", buildVtMainMenu},
+        {"VT_Splash", buildSplash},
+        {"MainMenu", buildMainMenu},
+        {"LoadingScene", buildLoadingScene},
+        {"Gameplay", buildGameplay},
+        {"TestGround", buildTestGround},
+        {"VT_MainMenu", buildVtMainMenu},
+        {"VT_PlayerSelection", buildVtPlayerSelection},
         {"VT_Gameplay", buildVtGameplay},
     };
 }

@@ -117,6 +117,16 @@ std::optional<CarPlan> readCar(const std::string& name, const Params& p) {
             price->problem("\"price\" is {\"coins\": n}, {\"gems\": n} or {\"ad\": true}");
         }
     }
+    if (plan.shown.pay == CarPrice::Coins) {
+        plan.shown.showroomCoins = plan.shown.price;
+    } else if (plan.shown.pay != CarPrice::Owned) {
+        // Without it the coins-only showroom would sell a gem car for its gem count in coins.
+        plan.shown.showroomCoins = p.integer("showroom_coins", 0);
+        if (plan.shown.showroomCoins <= 0) {
+            p.problem("a car sold for gems or by an ad has \"showroom_coins\" above 0: the stunt showroom "
+                      "takes coins only");
+        }
+    }
     if (p.failed()) {
         return std::nullopt;
     }
@@ -140,10 +150,8 @@ std::shared_ptr<engine::Material> rimMaterial(int set) {
 /// The four wheels of tyre set `set`, following the car's wheel objects.
 GameObject* tyreSet(engine::World& w, GameObject* car, int set, const std::array<GameObject*, 4>& wheels) {
     // Rally tyres are taller and wider, sport ones low and wide.
-    constexpr std::array<Vec3, kTyreSets> kScale{{{1.0f, 1.0f, 1.0f},
-                                                  {1.18f, 0.97f, 0.97f},
-                                                  {1.22f, 1.08f, 1.08f},
-                                                  {1.05f, 1.0f, 1.0f}}};
+    constexpr std::array<Vec3, kTyreSets> kScale{
+        {{1.0f, 1.0f, 1.0f}, {1.18f, 0.97f, 0.97f}, {1.22f, 1.08f, 1.08f}, {1.05f, 1.0f, 1.0f}}};
     GameObject* group = w.createObject("Tyres " + std::to_string(set), car);
     auto* follow = group->addComponent<game::TyreSet>();
     static const char* const kNames[4] = {"FL", "FR", "RL", "RR"};
@@ -260,8 +268,8 @@ std::vector<TemplateCar> readCars(const std::shared_ptr<const engine::content::D
         cars.front().pay = CarPrice::Owned;
     }
     if (cars.size() < kFewestCars) {
-        report.add("prefabs", "the garage needs at least " + std::to_string(kFewestCars) + " cars, the file has " +
-                                  std::to_string(cars.size()));
+        report.add("prefabs", "the garage needs at least " + std::to_string(kFewestCars) +
+                                  " cars, the file has " + std::to_string(cars.size()));
     }
     engine::content::ContentLibrary::registerPrefabs(doc);
     return cars;

@@ -33,6 +33,9 @@ struct TemplateCar {
     int speed = 0, handling = 0, acceleration = 0, grip = 0; ///< bars, percent
     CarPrice pay = CarPrice::Owned;
     int price = 0; ///< in coins or gems
+    /// What the stunt showroom, which takes coins only, asks for the car: `price` for a car sold
+    /// for coins, the file's "showroom_coins" for one sold for gems or by an ad.
+    int showroomCoins = 0;
 };
 
 /// The tyre sets and spoilers every garage car can be fitted with; index 0 is the car's own.

@@ -87,7 +87,9 @@ template <class KeyOf> void label(const std::vector<engine::Ref<engine::GameObje
         engine::GameObject* holder = button ? button->child(0) : nullptr;
         engine::Text* text = holder ? holder->getComponent<engine::Text>() : nullptr;
         if (text != nullptr) {
-            text->text = owned(keyOf(static_cast<int>(i))) ? "Purchased" : "Price:100";
+            // Choice 0 (the car's own colour, stock tyres, no spoiler) is never sold: it must not
+            // read as if it cost 100.
+            text->text = i == 0 ? "Free" : owned(keyOf(static_cast<int>(i))) ? "Purchased" : "Price:100";
         }
     }
 }

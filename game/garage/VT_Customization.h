@@ -71,7 +71,8 @@ class VT_Customization : public engine::Component {
     /// Undoes every preview and goes back to the car selection.
     void backBtn();
     void playBtnSound();
-    /// Writes "Purchased" or "Price:100" into the colour / tyre / spoiler buttons.
+    /// Writes "Purchased" or "Price:100" into the colour / tyre / spoiler buttons (button 0, the car's
+    /// own part, reads "Free").
     void isColorPurchased();
     void isTyrePurchased();
     void isSpoilerPurchased();

@@ -165,6 +165,9 @@ void VT_PlayerSelection::BackBtn() {
 
 void VT_PlayerSelection::cutmizationActive() {
     playBtnSound();
+    // The customization screen moves the camera now; easing it back as well would leave it halfway.
+    // Closing that screen sets defaultPosition again.
+    defaultPosition = false;
     onCustomization.raise();
 }
 

@@ -133,7 +133,23 @@ void garageset::start() {
     }
     firstcar = open == 0;
     lastcar = open >= lastArrowCar();
+    m_started = true;
     openCar(open);
+}
+
+void garageset::onEnable() {
+    if (m_started && currentcar >= 0 && static_cast<size_t>(currentcar) < Players.size()) {
+        openCar(currentcar);
+    }
+}
+
+void garageset::onDisable() {
+    cancelInvoke("carfunc");
+    m_stepping = false;
+    if (currentcar1) {
+        world().destroy(currentcar1.get());
+        currentcar1 = nullptr;
+    }
 }
 
 void garageset::openCar(int index) {

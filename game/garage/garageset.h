@@ -72,6 +72,11 @@ public:
     void awake() override;
     void onDestroy() override;
     void start() override;
+    /// Shown again after being hidden: the car on show comes back on its stand.
+    void onEnable() override;
+    /// Hidden (the player left the showroom for another screen of the scene): the model on show goes,
+    /// so it does not stand in that screen's view, and a step under way is called off.
+    void onDisable() override;
     void update() override;
 
     /// Captions, price and buttons of the car at `currentcar`.
@@ -98,6 +103,7 @@ private:
     void placeModel();
     void freezeArrows();
     void showLoading();
+    bool m_started = false;      // start ran: a later enable re-opens the car on show
     bool m_stepping = false;     // a step waits for carfunc
     bool m_testDriveSet = false; // this visit already handed a test drive over
 };

@@ -61,6 +61,16 @@ const std::vector<SceneButtons>& everyScreen() {
              {"VtMenuCanvas/Settings/Card/Close", 30},
              {"VtMenuCanvas/Exit/Card/No", 32},
          }},
+        {"load VT_PlayerSelection\nframes 1",
+         {
+             {"GarageCanvas/Selection/Play", 40},
+             {"GarageCanvas/Selection/Back", 26},
+             {"GarageCanvas/Selection/BuyWithAd", 26},
+             {"GarageCanvas/Customization/Back", 26},
+             {"GarageCanvas/Customization/Spoilers/Buy", 30},
+             {"GarageCanvas/StuntShowroom/TestDrive", 26},
+             {"GarageCanvas/StuntShowroom/Select", 40},
+         }},
         {"pref set int mode 1\nload Gameplay\nframes 2",
          {
              {"GameplayHUD/DrivingUI/Pause", 34},
@@ -108,8 +118,14 @@ public:
         for (auto& [object, active] : m_states) {
             object->setActive(false);
         }
+        // From the canvas down: a screen that hides some of its buttons when it opens (buy buttons
+        // before a choice) has opened before its button is shown.
+        std::vector<engine::GameObject*> chain;
         for (engine::GameObject* o = &control.gameObject(); o != nullptr; o = o->parent()) {
-            o->setActive(true);
+            chain.push_back(o);
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            (*it)->setActive(true);
         }
         // A locked level's button is switched off until its level opens; where it sits counts all the same.
         control.setEnabled(true);

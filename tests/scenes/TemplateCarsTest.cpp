@@ -52,8 +52,9 @@ private:
 };
 
 std::string car(const std::string& name, int id, const std::string& extra = "") {
-    return R"({ "name": ")" + name + R"(", "generate": "TemplateCar", "params": { "id": )" + std::to_string(id) +
-           R"(, "bars": {"speed": 50, "handling": 50, "acceleration": 50, "grip": 50})" + extra + " } }";
+    return R"({ "name": ")" + name + R"(", "generate": "TemplateCar", "params": { "id": )" +
+           std::to_string(id) + R"(, "bars": {"speed": 50, "handling": 50, "acceleration": 50, "grip": 50})" +
+           extra + " } }";
 }
 
 bool shown(engine::GameObject* car, const std::string& path) {
@@ -126,7 +127,8 @@ TEST(TemplateCars, ACopyIsADrivableModelShowingItsStoredLook) {
     engine::GameObject* wheel = fitted->findChild("Wheel FR");
     wheel->transform().setLocalPosition({0.9f, -0.2f, 1.4f});
     w.step();
-    EXPECT_EQ(fitted->findChild("Tyres 2/FR")->transform().localPosition(), wheel->transform().localPosition());
+    EXPECT_EQ(fitted->findChild("Tyres 2/FR")->transform().localPosition(),
+              wheel->transform().localPosition());
 
     EXPECT_EQ(scenes::vt::spawnTemplateCar(w.world(), static_cast<int>(cars.size())), nullptr);
     EXPECT_TRUE(logged("garage", "no car"));
@@ -138,17 +140,18 @@ TEST(TemplateCars, ACarWithAMistakeIsLoggedAndLeftOut) {
         std::string entry;
         const char* logs;
     };
-    for (const Case& c : std::vector<Case>{
-             {"no id", R"({ "name": "Bad", "generate": "TemplateCar", "params": { "bars": {} } })", "id"},
-             {"a bar over 100",
-              R"({ "name": "Bad", "generate": "TemplateCar", "params": { "id": 5, "bars": {"speed": 140} } })",
-              "0 to 100"},
-             {"an unknown price", car("Bad", 5, R"(, "price": {"gold": 5})"), "price"},
-             {"a free price", car("Bad", 5, R"(, "price": {"coins": 0})"), "above 0"},
-             {"an unknown drive", car("Bad", 5, R"(, "drive": "six")"), "drive"},
-             {"a misspelt key", car("Bad", 5, R"(, "top_sped": 200)"), "top_sped"},
-             {"an id taken", car("Bad", 0), "id 0"},
-         }) {
+    for (
+        const Case& c : std::vector<Case>{
+            {"no id", R"({ "name": "Bad", "generate": "TemplateCar", "params": { "bars": {} } })", "id"},
+            {"a bar over 100",
+             R"({ "name": "Bad", "generate": "TemplateCar", "params": { "id": 5, "bars": {"speed": 140} } })",
+             "0 to 100"},
+            {"an unknown price", car("Bad", 5, R"(, "price": {"gold": 5})"), "price"},
+            {"a free price", car("Bad", 5, R"(, "price": {"coins": 0})"), "above 0"},
+            {"an unknown drive", car("Bad", 5, R"(, "drive": "six")"), "drive"},
+            {"a misspelt key", car("Bad", 5, R"(, "top_sped": 200)"), "top_sped"},
+            {"an id taken", car("Bad", 0), "id 0"},
+        }) {
         SCOPED_TRACE(c.mistake);
         engine::clearLogLines();
         CarsFile file(car("Good", 0) + ", " + c.entry);

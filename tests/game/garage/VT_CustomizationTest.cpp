@@ -154,6 +154,7 @@ TEST(VT_Customization, BuyingCostsExactlyOneHundredAndNeedsTheWholePrice) {
             EXPECT_EQ(kind.buyButton(g)->activeSelf(), !bought);
             EXPECT_EQ(Garage::label(kind.buttons(g)[2]), bought ? "Purchased" : "Price:100");
             EXPECT_EQ(Garage::label(kind.buttons(g)[1]), "Price:100");
+            EXPECT_EQ(Garage::label(kind.buttons(g)[0]), "Free") << "the car's own part is never sold";
         }
     }
 }

@@ -200,9 +200,11 @@ TEST(VT_PlayerSelection, TheCustomizationEntryFollowsOwnershipAndOpensItsScreen)
     s.screen->Next();
     EXPECT_FALSE(s.ui.customize->activeSelf());
     s.screen->Previous();
+    s.screen->defaultPosition = true;
     s.screen->cutmizationActive();
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_FALSE(s.screen->gameObject().activeSelf());
+    EXPECT_FALSE(s.screen->defaultPosition) << "the customization screen's views move the camera now";
 }
 
 TEST(VT_PlayerSelection, WithoutACustomizationEntryItsButtonIsLeftAlone) {

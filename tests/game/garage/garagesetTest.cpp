@@ -223,6 +223,34 @@ TEST(garageset, EachStepReplacesTheModelWithAFrozenSilentCopyAtThePoint) {
     ASSERT_TRUE(g.garage->currentcar1);
 }
 
+TEST(garageset, HiddenTheShowroomTakesItsModelAwayAndShownBringsTheSameCarBack) {
+    TestWorld w;
+    Garage g(w);
+    g.settle(w);
+    g.garage->nextcar();
+    g.garage->nextcar(); // waits: the first step has not settled
+    Ref<engine::GameObject> before = g.garage->currentcar1;
+    ASSERT_TRUE(before);
+    // Leaving for another screen mid-step.
+    g.garage->gameObject().setActive(false);
+    w.step();
+    EXPECT_FALSE(before);
+    EXPECT_FALSE(g.garage->currentcar1);
+    EXPECT_EQ(w->findObjectsOfType<engine::CarController>(true).size(), 0u);
+    w.advance(1.1f);
+
+    g.garage->gameObject().setActive(true);
+    w.step();
+    ASSERT_TRUE(g.garage->currentcar1);
+    EXPECT_EQ(g.garage->currentcar, 1);
+    EXPECT_NEAR(g.garage->currentcar1->transform().position().x, 3.0f, 1e-4f);
+    EXPECT_EQ(w->findObjectsOfType<engine::CarController>(true).size(), 1u);
+    EXPECT_FALSE(g.nextLive()) << "the arrows wait for the model to settle again";
+    g.settle(w);
+    EXPECT_TRUE(g.nextLive());
+    EXPECT_TRUE(g.prevLive());
+}
+
 TEST(garageset, CaptionsAndPriceFollowTheCarOnShow) {
     struct Case {
         int car;
