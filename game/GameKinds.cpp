@@ -32,7 +32,6 @@
 #include "game/levelplay/TestDriveClock.h"
 #include "game/levelplay/Timer.h"
 #include "game/levelplay/VtPauseMenu.h"
-#include "game/levelplay/VtStuntRun.h"
 #include "game/levelplay/noscontroller.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadScene.h"
@@ -83,6 +82,7 @@
 #include "game/world/SpeedCamera.h"
 #include "game/world/SpeedCapture.h"
 #include "game/world/TextWrap.h"
+#include "game/world/VtStuntRun.h"
 #include "game/world/WaypointController.h"
 #include "game/world/destroy.h"
 #include "game/world/realSpeedOMeter.h"
@@ -130,7 +130,6 @@ void registerGameKinds() {
     engine::TypeRegistry::add(TestDriveClock::staticType());
     engine::TypeRegistry::add(Timer::staticType());
     engine::TypeRegistry::add(VtPauseMenu::staticType());
-    engine::TypeRegistry::add(VtStuntRun::staticType());
 
     // menus/
     engine::TypeRegistry::add(buttonsanim::staticType());
@@ -191,6 +190,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(SpeedCamera::staticType());
     engine::TypeRegistry::add(SpeedCapture::staticType());
     engine::TypeRegistry::add(TextWrap::staticType());
+    engine::TypeRegistry::add(VtStuntRun::staticType());
     engine::TypeRegistry::add(WaypointController::staticType());
     engine::TypeRegistry::add(weaponRotate::staticType());
 }

@@ -5,8 +5,8 @@
 #include "engine/vehicle/MobileControls.h"
 #include "game/levelplay/TestDriveClock.h"
 #include "game/levelplay/VtPauseMenu.h"
-#include "game/levelplay/VtStuntRun.h"
 #include "game/state/CashUpdate.h"
+#include "game/world/VtStuntRun.h"
 #include "scenes/MenuStyle.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 #include "game/levelplay/KeyBinding.h"
 #include "game/levelplay/TestDriveClock.h"
 #include "game/levelplay/VtPauseMenu.h"
-#include "game/levelplay/VtStuntRun.h"
+#include "game/world/VtStuntRun.h"
 #include "game/world/realSpeedOMeter.h"
 #include "scenes/VtGameplayHud.h"
 #include "scenes/VtGameplayWorld.h"

@@ -1,4 +1,4 @@
-#include "game/levelplay/VtStuntRun.h"
+#include "game/world/VtStuntRun.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
