@@ -2,8 +2,11 @@
 
 #include "app/ScriptNumbers.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <charconv>
+#include <sstream>
 #include <utility>
 
 namespace app {
@@ -31,6 +34,9 @@ bool toLogLevel(const std::string& name, engine::LogLevel& out) {
 
 constexpr double kMinFrameMs = 0.001;
 constexpr double kMaxFrameMs = 1000.0;
+/// Window sides, screen coordinates: from a small phone's narrow side to an 8K screen.
+constexpr int kMinWindow = 240;
+constexpr int kMaxWindow = 7680;
 
 } // namespace
 
@@ -92,6 +98,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.frameNanos = static_cast<int64_t>(ms * 1e6 + 0.5);
+        } else if (a == "--window") {
+            int w = 0;
+            int h = 0;
+            char x = 0;
+            std::istringstream in(value(v) ? v : std::string());
+            if (!(in >> std::noskipws >> w >> x >> h) || x != 'x' || !in.eof() || w < kMinWindow || h < kMinWindow ||
+                w > kMaxWindow || h > kMaxWindow) {
+                error =
+                    fmt::format("--window needs a size WIDTHxHEIGHT, each {} to {}", kMinWindow, kMaxWindow);
+                return std::nullopt;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (a == "--log-level") {
             engine::LogLevel level{};
             if (!value(v) || !toLogLevel(v, level)) {
@@ -179,6 +198,7 @@ std::string usage() {
            "  --seed N            seed the random source\n"
            "  --script FILE       run a test script (see README), exit 0 when every expectation held\n"
            "  --frame-ms MS       fixed frame duration of headless and scripted runs (default 16.667)\n"
+           "  --window WxH        window size (default 1280x720; 2400x1080 is a phone's shape)\n"
            "  --dump              print the scene tree with every component field at exit\n"
            "  --log-level LEVEL   trace, debug, info, warn, error or off (default info; debug for scripts)\n"
            "  --check-content [DIR]  check every content file under DIR (default assets/), print each\n"

@@ -19,8 +19,11 @@ struct Options {
     std::optional<std::string> scene; ///< start at this scene instead of build index 0
     std::optional<uint64_t> seed;
     std::optional<std::filesystem::path> script;
-    int64_t frameNanos = 16'666'667;          ///< fixed frame duration of headless and scripted runs
-    bool dump = false;                        ///< print the scene tree at exit
+    int64_t frameNanos = 16'666'667; ///< fixed frame duration of headless and scripted runs
+    bool dump = false;               ///< print the scene tree at exit
+    /// --window WxH: the window's size in screen coordinates (a phone's 2400x1080, say).
+    int windowWidth = 1280;
+    int windowHeight = 720;
     std::optional<engine::LogLevel> logLevel; ///< --log-level; else the host's default
     bool help = false;
     /// --check-content [FOLDER]: check every content file (empty: the shipped assets/) and exit.

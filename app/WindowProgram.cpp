@@ -46,9 +46,11 @@ constexpr int64_t kMaxFrameNanos = 100'000'000;
 
 } // namespace
 
-std::unique_ptr<WindowProgram> WindowProgram::open(GameHost& host, bool interactive) {
+std::unique_ptr<WindowProgram> WindowProgram::open(GameHost& host, bool interactive, int width, int height) {
     engine::WindowOptions options;
     options.vsync = interactive;
+    options.width = width;
+    options.height = height;
     auto window = engine::Window::open(options);
     if (!window) {
         return nullptr;

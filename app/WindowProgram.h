@@ -18,7 +18,8 @@ class WindowProgram {
 public:
     /// Opens the window; null (with a log line) when no display or GL context can be had.
     /// `interactive`: a player's run (vsync, real-time ad countdowns) rather than a script's.
-    static std::unique_ptr<WindowProgram> open(GameHost& host, bool interactive);
+    static std::unique_ptr<WindowProgram> open(GameHost& host, bool interactive, int width = 1280,
+                                               int height = 720);
     ~WindowProgram();
 
     engine::Window& window() { return *m_window; }

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<app::WindowProgram> window;
     if (!options->headless) {
         // Scripts draw every frame as fast as they can; players get vsync.
-        window = app::WindowProgram::open(host, !scripted);
+        window = app::WindowProgram::open(host, !scripted, options->windowWidth, options->windowHeight);
         if (!window) {
             std::cerr << "tarmac: no window could be opened (see the log); try --headless\n";
             return 2;

@@ -122,7 +122,8 @@ engine::Text* walletPill(engine::World& w, engine::UiParent parent, const std::s
 engine::Image* statBar(engine::World& w, engine::UiParent parent, const std::string& name, float y,
                        const char* label) {
     st::body(w, parent, name + "Label", {24, y, 292, 24}, label, 20, st::kMuted);
-    engine::Image* track = engine::makePanel(w, parent, name + "Track", {24, y + 28, 292, 16}, {0, 0, 0, 0.5f});
+    engine::Image* track =
+        engine::makePanel(w, parent, name + "Track", {24, y + 28, 292, 16}, {0, 0, 0, 0.5f});
     track->cornerRadius = 8.0f;
     track->raycastTarget = false;
     engine::Image* fill = engine::makePanel(w, track, "Fill", {0, 0, 292, 16}, st::kOrange);
@@ -156,7 +157,8 @@ void buildStage(engine::World& w, Parts& p) {
     sun->transform().setEulerAngles({50.0f, -30.0f, 0.0f});
     sun->addComponent<engine::Light>()->intensity = 1.15f;
 
-    auto floorPaint = newMaterial("Garage floor", {.colour = {0.13f, 0.14f, 0.18f, 1.0f}, .smoothness = 0.5f});
+    auto floorPaint =
+        newMaterial("Garage floor", {.colour = {0.13f, 0.14f, 0.18f, 1.0f}, .smoothness = 0.5f});
     floorPaint->gridSpacing = 1.5f;
     floorPaint->gridColor = {0.9f, 0.55f, 0.1f, 0.18f};
     GameObject* floor = w.createObject("Floor");
@@ -167,11 +169,11 @@ void buildStage(engine::World& w, Parts& p) {
     auto stripPaint = glowMaterial("Garage light strip", {1.0f, 0.62f, 0.2f, 1.0f});
     GameObject* wall = w.createObject("BackWall");
     wall->transform().setPosition({0.0f, 4.0f, 12.0f});
-    wall->addComponent<engine::MeshRenderer>(engine::Mesh::box({40.0f, 8.0f, 0.4f}), wallPaint);
+    wall->addComponent<engine::MeshRenderer>(engine::Mesh::box({90.0f, 8.0f, 0.4f}), wallPaint);
     for (int k = 0; k < 2; ++k) {
         GameObject* strip = w.createObject("Strip " + std::to_string(k), wall);
         strip->transform().setLocalPosition({0.0f, -2.6f + 1.4f * static_cast<float>(k), -0.25f});
-        strip->addComponent<engine::MeshRenderer>(engine::Mesh::box({36.0f, 0.08f, 0.05f}), stripPaint);
+        strip->addComponent<engine::MeshRenderer>(engine::Mesh::box({86.0f, 0.08f, 0.05f}), stripPaint);
     }
 
     p.stage = placement(w, doc, "Showroom");
@@ -218,7 +220,8 @@ void buildStage(engine::World& w, Parts& p) {
     auto view = [&](const char* name) {
         GameObject* v = views->findChild(name);
         if (v == nullptr) {
-            engine::log().warn("{}: no camera view \"{}\"; the garage uses the selection view", kGarageFile, name);
+            engine::log().warn("{}: no camera view \"{}\"; the garage uses the selection view", kGarageFile,
+                               name);
             v = w.createObject(name, views);
             v->transform().setPosition({1.7f, 2.0f, -7.6f});
             v->transform().lookAt({1.7f, 0.65f, 0.0f});
@@ -246,8 +249,8 @@ int openingCar(const Parts& p) {
         return 0;
     }
     const int id = p.cars[static_cast<size_t>(stored)].playerID;
-    const bool owned = engine::Preferences::getString(game::keys::UnlockedPlayer(id), "") ==
-                       game::keys::Purchased;
+    const bool owned =
+        engine::Preferences::getString(game::keys::UnlockedPlayer(id), "") == game::keys::Purchased;
     return owned ? stored : 0;
 }
 
@@ -310,33 +313,36 @@ void buildSelection(engine::World& w, Parts& p) {
     const Rect action{900, 536, 340, 84};
     const auto buy = step(&game::VT_PlayerSelection::buyPlayer);
     ui.BuyButton = &st::button(w, panel, "Buy", action, "BUY", st::kGreen, buy, 36)->gameObject();
-    ui.buywithGems = &st::button(w, panel, "BuyGems", action, "BUY WITH GEMS", st::kBlue, buy, 30)->gameObject();
+    ui.buywithGems =
+        &st::button(w, panel, "BuyGems", action, "BUY WITH GEMS", st::kBlue, buy, 30)->gameObject();
     ui.buywithWatchVideo =
         &st::button(w, panel, "BuyWithAd", action, "WATCH AD TO UNLOCK", st::kGreen, buy, 26)->gameObject();
     ui.PlayBtn = &st::button(w, panel, "Play", action, "SELECT", st::kOrange,
                              call(sel, &game::VT_PlayerSelection::PlayLevel), 40, st::kInk)
                       ->gameObject();
 
-    ui.customizedButton = &st::button(w, panel, "Customize", {40, 556, 250, 64}, "CUSTOMIZE", st::kBlue,
-                                      [c = Ref<game::VT_Customization>(p.customization),
-                                       s = Ref<game::VT_PlayerSelection>(sel), models = p.models] {
-                                          // The shop fits whichever car is on show.
-                                          if (!c || !s || s->current < 0 ||
-                                              static_cast<size_t>(s->current) >= models.size()) {
-                                              return;
-                                          }
-                                          auto* look = models[static_cast<size_t>(s->current)]
-                                                           ->getComponent<game::PlayerCustomization>();
-                                          if (look != nullptr) {
-                                              c->allSpoilers = look->allSpoiler;
-                                          }
-                                          s->cutmizationActive();
-                                      },
-                                      26)
-                               ->gameObject();
+    ui.customizedButton =
+        &st::button(
+             w, panel, "Customize", {40, 556, 250, 64}, "CUSTOMIZE", st::kBlue,
+             [c = Ref<game::VT_Customization>(p.customization), s = Ref<game::VT_PlayerSelection>(sel),
+              models = p.models] {
+                 // The shop fits whichever car is on show.
+                 if (!c || !s || s->current < 0 || static_cast<size_t>(s->current) >= models.size()) {
+                     return;
+                 }
+                 auto* look =
+                     models[static_cast<size_t>(s->current)]->getComponent<game::PlayerCustomization>();
+                 if (look != nullptr) {
+                     c->allSpoilers = look->allSpoiler;
+                 }
+                 s->cutmizationActive();
+             },
+             26)
+             ->gameObject();
     st::button(
         w, panel, "TestDrives", {310, 556, 300, 64}, "TEST DRIVES", st::kSlate,
-        [show = Ref<GameObject>(p.stuntPanel), hide = Ref<GameObject>(panel), cars = Ref<GameObject>(p.carsOnShow)] {
+        [show = Ref<GameObject>(p.stuntPanel), hide = Ref<GameObject>(panel),
+         cars = Ref<GameObject>(p.carsOnShow)] {
             if (cars) {
                 cars->setActive(false);
             }
@@ -385,7 +391,8 @@ void buildSelection(engine::World& w, Parts& p) {
 /// there), a swatch or a name above it.
 engine::Button* choice(engine::World& w, engine::UiParent parent, const std::string& name, const Rect& r,
                        std::function<void()> action) {
-    engine::Button* b = st::button(w, parent, name, r, "Price:100", st::kSlate, std::move(action), 18, st::kMuted);
+    engine::Button* b =
+        st::button(w, parent, name, r, "Price:100", st::kSlate, std::move(action), 18, st::kMuted);
     if (engine::Text* label = engine::labelOf(b)) {
         label->gameObject().getComponent<engine::Widget>()->setLocalRect({0, r.h - 30, r.w, 26});
     }
@@ -402,8 +409,8 @@ GameObject* choiceBar(engine::World& w, GameObject* panel, const std::string& na
 void buildCustomization(engine::World& w, Parts& p) {
     GameObject* panel = p.customizationPanel;
     game::VT_Customization* c = p.customization;
-    st::button(w, panel, "Back", {40, 28, 170, 64}, "< BACK", st::kSlate, call(c, &game::VT_Customization::backBtn),
-               26);
+    st::button(w, panel, "Back", {40, 28, 170, 64}, "< BACK", st::kSlate,
+               call(c, &game::VT_Customization::backBtn), 26);
     st::heading(w, panel, "Heading", {240, 30, 500, 70}, "CUSTOMIZE", 52);
     walletPill(w, panel, "Coins", {1010, 24, 246, 60}, "C", "COINS", {0.82f, 0.86f, 0.93f, 1.0f}, true);
 
@@ -413,20 +420,21 @@ void buildCustomization(engine::World& w, Parts& p) {
     // A tab shows its own bar; the shop moves the camera to the tab's view.
     const auto tab = [&](const char* name, float x, const char* label, void (game::VT_Customization::*view)(),
                          GameObject* bar) {
-        st::button(w, panel, name, {x, 380, 200, 64}, label, st::kBlue,
-                   [cc = Ref<game::VT_Customization>(c), view, mine = Ref<GameObject>(bar),
-                    all = std::vector<Ref<GameObject>>{colours, tyres, spoilers}] {
-                       if (!cc) {
-                           return;
-                       }
-                       (cc.get()->*view)();
-                       for (const auto& b : all) {
-                           if (b) {
-                               b->setActive(b == mine);
-                           }
-                       }
-                   },
-                   26);
+        st::button(
+            w, panel, name, {x, 380, 200, 64}, label, st::kBlue,
+            [cc = Ref<game::VT_Customization>(c), view, mine = Ref<GameObject>(bar),
+             all = std::vector<Ref<GameObject>>{colours, tyres, spoilers}] {
+                if (!cc) {
+                    return;
+                }
+                (cc.get()->*view)();
+                for (const auto& b : all) {
+                    if (b) {
+                        b->setActive(b == mine);
+                    }
+                }
+            },
+            26);
     };
     tab("ColourTab", 40, "COLOUR", &game::VT_Customization::colors, colours);
     tab("TyresTab", 260, "TYRES", &game::VT_Customization::tyres, tyres);
@@ -450,14 +458,16 @@ void buildCustomization(engine::World& w, Parts& p) {
     for (int k = 0; k < vt::kTyreSets; ++k) {
         engine::Button* b = choice(w, tyres, "Tyre" + std::to_string(k), {24 + 200.0f * k, 20, 180, 120},
                                    callWith(c, &game::VT_Customization::updateTyres, k));
-        st::heading(w, b, "Name", {0, 24, 180, 40}, vt::kTyreSetNames[k], 28, engine::kWhite, TextAlign::Center);
+        st::heading(w, b, "Name", {0, 24, 180, 40}, vt::kTyreSetNames[k], 28, engine::kWhite,
+                    TextAlign::Center);
         c->UI_TyresObj.emplace_back(&b->gameObject());
     }
     for (int k = 0; k < vt::kSpoilers; ++k) {
         engine::Button* b =
             choice(w, spoilers, "Spoiler" + std::to_string(k), {24 + 200.0f * k, 20, 180, 120},
                    callWith(c, &game::VT_Customization::updateSpoiler, k));
-        st::heading(w, b, "Name", {0, 24, 180, 40}, vt::kSpoilerNames[k], 28, engine::kWhite, TextAlign::Center);
+        st::heading(w, b, "Name", {0, 24, 180, 40}, vt::kSpoilerNames[k], 28, engine::kWhite,
+                    TextAlign::Center);
         c->UI_SpoilerObj.emplace_back(&b->gameObject());
     }
     // One buy button per bar, at its right end; the shop shows it for a choice not yet bought.
@@ -465,9 +475,9 @@ void buildCustomization(engine::World& w, Parts& p) {
     c->buyColorsBtn = &st::button(w, colours, "Buy", buy, "BUY  100", st::kGreen,
                                   call(c, &game::VT_Customization::buyColor), 30)
                            ->gameObject();
-    c->buyTyresBtn =
-        &st::button(w, tyres, "Buy", buy, "BUY  100", st::kGreen, call(c, &game::VT_Customization::buyTyres), 30)
-             ->gameObject();
+    c->buyTyresBtn = &st::button(w, tyres, "Buy", buy, "BUY  100", st::kGreen,
+                                 call(c, &game::VT_Customization::buyTyres), 30)
+                          ->gameObject();
     c->buySpoilerBtn = &st::button(w, spoilers, "Buy", buy, "BUY  100", st::kGreen,
                                    call(c, &game::VT_Customization::buySpoiler), 30)
                             ->gameObject();
@@ -481,11 +491,13 @@ void buildCustomization(engine::World& w, Parts& p) {
     GameObject* notice = engine::makeUiObject(w, panel, "InsufficientCash");
     st::dimmer(w, notice, "Shade");
     engine::Image* card = st::card(w, notice, "Card", {390, 220, 500, 260});
-    st::heading(w, card, "Heading", {0, 36, 500, 60}, "Not enough coins", 40, engine::kWhite, TextAlign::Center);
-    st::body(w, card, "Body", {0, 100, 500, 40}, "Each part costs 100 coins.", 24, st::kMuted, TextAlign::Center);
+    st::heading(w, card, "Heading", {0, 36, 500, 60}, "Not enough coins", 40, engine::kWhite,
+                TextAlign::Center);
+    st::body(w, card, "Body", {0, 100, 500, 40}, "Each part costs 100 coins.", 24, st::kMuted,
+             TextAlign::Center);
     st::button(
-        w, card, "Ok", {150, 168, 200, 64}, "OK", st::kSlate, [n = Ref<GameObject>(notice)] { setShown(n.get(), false); },
-        30);
+        w, card, "Ok", {150, 168, 200, 64}, "OK", st::kSlate,
+        [n = Ref<GameObject>(notice)] { setShown(n.get(), false); }, 30);
     notice->setActive(false);
     c->insufficentCash = notice;
     GameObject* bought = engine::makeUiObject(w, panel, "Purchased");
@@ -496,8 +508,9 @@ void buildCustomization(engine::World& w, Parts& p) {
     c->cameraTyrePosition = p.viewTyres;
     c->cameraEnginePosition = p.viewSpoiler;
     for (const auto& model : p.models) {
-        const auto* r = model->findChild("Body") ? model->findChild("Body")->getComponent<engine::MeshRenderer>()
-                                                 : nullptr;
+        const auto* r = model->findChild("Body")
+                            ? model->findChild("Body")->getComponent<engine::MeshRenderer>()
+                            : nullptr;
         game::playerStats record;
         if (r != nullptr && r->material()) {
             record.playerMat.push_back(r->material()->name);
@@ -512,35 +525,38 @@ void buildStuntShowroom(engine::World& w, Parts& p) {
     GameObject* panel = p.stuntPanel;
     game::garageset* g = p.stunt;
     game::Selection_Elements11& ui = g->Selection_UI;
-    st::button(w, panel, "Back", {40, 28, 170, 64}, "< BACK", st::kSlate,
-               [show = Ref<GameObject>(p.selectionPanel), hide = Ref<GameObject>(panel),
-                cars = Ref<GameObject>(p.carsOnShow), sel = Ref<game::VT_PlayerSelection>(p.selection),
-                update = captionUpdater(p)] {
-                   if (hide) {
-                       hide->setActive(false);
-                   }
-                   if (cars) {
-                       cars->setActive(true);
-                   }
-                   if (show) {
-                       show->setActive(true);
-                   }
-                   // A car bought here is owned in the list too.
-                   if (sel) {
-                       sel->GetPlayerInfo();
-                       update();
-                   }
-               },
-               26);
+    st::button(
+        w, panel, "Back", {40, 28, 170, 64}, "< BACK", st::kSlate,
+        [show = Ref<GameObject>(p.selectionPanel), hide = Ref<GameObject>(panel),
+         cars = Ref<GameObject>(p.carsOnShow), sel = Ref<game::VT_PlayerSelection>(p.selection),
+         update = captionUpdater(p)] {
+            if (hide) {
+                hide->setActive(false);
+            }
+            if (cars) {
+                cars->setActive(true);
+            }
+            if (show) {
+                show->setActive(true);
+            }
+            // A car bought here is owned in the list too.
+            if (sel) {
+                sel->GetPlayerInfo();
+                update();
+            }
+        },
+        26);
     walletPill(w, panel, "Coins", {1010, 24, 246, 60}, "C", "COINS", {0.82f, 0.86f, 0.93f, 1.0f}, true);
 
     // The caption: a plain frame, a gold one for the special car, and the text over them.
     GameObject* captionFrame = engine::makeUiObject(w, panel, "Caption");
     engine::Image* normal = st::card(w, captionFrame, "Frame", {240, 24, 500, 110});
     (void)normal;
-    engine::Image* special = st::card(w, captionFrame, "SpecialFrame", {240, 24, 500, 110}, {0.35f, 0.26f, 0.05f, 0.94f});
+    engine::Image* special =
+        st::card(w, captionFrame, "SpecialFrame", {240, 24, 500, 110}, {0.35f, 0.26f, 0.05f, 0.94f});
     special->gameObject().setActive(false);
-    g->carname = st::heading(w, captionFrame, "Name", {264, 30, 460, 100}, "", 36, engine::kWhite, TextAlign::Left);
+    g->carname =
+        st::heading(w, captionFrame, "Name", {264, 30, 460, 100}, "", 36, engine::kWhite, TextAlign::Left);
     engine::Image* limo = st::card(w, panel, "LimoText", {240, 140, 500, 44}, {0.35f, 0.26f, 0.05f, 0.94f});
     st::body(w, limo, "Text", {0, 8, 500, 30}, "The chauffeur's choice", 22, st::kGold, TextAlign::Center);
     limo->gameObject().setActive(false);
@@ -548,8 +564,8 @@ void buildStuntShowroom(engine::World& w, Parts& p) {
 
     g->prebutton = st::button(w, panel, "Prev", {40, 300, 90, 110}, "<", st::kSlate,
                               call(g, &game::garageset::previouscar), 56);
-    g->button1 =
-        st::button(w, panel, "Next", {770, 300, 90, 110}, ">", st::kSlate, call(g, &game::garageset::nextcar), 56);
+    g->button1 = st::button(w, panel, "Next", {770, 300, 90, 110}, ">", st::kSlate,
+                            call(g, &game::garageset::nextcar), 56);
     ui.PrevBtn = &g->prebutton->gameObject();
     ui.NextBtn = &g->button1->gameObject();
 
@@ -566,7 +582,8 @@ void buildStuntShowroom(engine::World& w, Parts& p) {
 
     const Rect action{900, 536, 340, 84};
     ui.BuyButton =
-        &st::button(w, panel, "Buy", action, "BUY", st::kGreen, call(g, &game::garageset::buycoins), 36)->gameObject();
+        &st::button(w, panel, "Buy", action, "BUY", st::kGreen, call(g, &game::garageset::buycoins), 36)
+             ->gameObject();
     ui.PlayBtn = &st::button(w, panel, "Select", action, "SELECT", st::kOrange,
                              call(g, &game::garageset::CarSelection1), 40, st::kInk)
                       ->gameObject();
@@ -604,7 +621,8 @@ void buildLoading(engine::World& w, Parts& p) {
     for (GameObject* panel : {p.loading, p.testDriveLoading}) {
         engine::makePanel(w, panel, "Backdrop", engine::Canvas::referenceRect(),
                           {st::kNight.x, st::kNight.y, st::kNight.z, 0.96f});
-        st::heading(w, panel, "Text", {0, 300, 1280, 80}, "LOADING...", 56, engine::kWhite, TextAlign::Center);
+        st::heading(w, panel, "Text", {0, 300, 1280, 80}, "LOADING...", 56, engine::kWhite,
+                    TextAlign::Center);
     }
     // The test drive's loading panel loads the scene the test drive named.
     engine::Image* track =

@@ -26,6 +26,25 @@ TEST(Options, FrameDurationsThatAreNoLengthOfTimeAreRefused) {
     }
 }
 
+TEST(Options, AWindowSizeIsTwoSidesThatFitAScreen) {
+    for (const char* size : {"2400", "2400x", "x1080", "2400x1080x2", "2400*1080", "100x720", "1280x99999",
+                             "-1280x720", "1280 x 720", ""}) {
+        SCOPED_TRACE(size);
+        std::string error;
+        EXPECT_FALSE(app::parseOptions({"--window", size}, error).has_value());
+        EXPECT_NE(error.find("--window"), std::string::npos) << error;
+    }
+    std::string error;
+    const auto phone = app::parseOptions({"--window", "2400x1080"}, error);
+    ASSERT_TRUE(phone.has_value()) << error;
+    EXPECT_EQ(phone->windowWidth, 2400);
+    EXPECT_EQ(phone->windowHeight, 1080);
+    const auto plain = app::parseOptions({}, error);
+    ASSERT_TRUE(plain.has_value()) << error;
+    EXPECT_EQ(plain->windowWidth, 1280);
+    EXPECT_EQ(plain->windowHeight, 720);
+}
+
 TEST(Options, LogLevelsByName) {
     struct Case {
         const char* name;
