@@ -29,7 +29,9 @@
 #include "game/levelplay/Gamplay.h"
 #include "game/levelplay/KeyBinding.h"
 #include "game/levelplay/StartCountdown.h"
+#include "game/levelplay/TestDriveClock.h"
 #include "game/levelplay/Timer.h"
+#include "game/levelplay/VtPauseMenu.h"
 #include "game/levelplay/noscontroller.h"
 #include "game/menus/LevelScreenBackKey.h"
 #include "game/menus/LevelSelection.h"
@@ -81,6 +83,7 @@
 #include "game/world/SpeedCamera.h"
 #include "game/world/SpeedCapture.h"
 #include "game/world/TextWrap.h"
+#include "game/world/VtStuntRun.h"
 #include "game/world/WaypointController.h"
 #include "game/world/destroy.h"
 #include "game/world/realSpeedOMeter.h"
@@ -125,7 +128,9 @@ void registerGameKinds() {
     engine::TypeRegistry::add(KeyBinding::staticType());
     engine::TypeRegistry::add(noscontroller::staticType());
     engine::TypeRegistry::add(StartCountdown::staticType());
+    engine::TypeRegistry::add(TestDriveClock::staticType());
     engine::TypeRegistry::add(Timer::staticType());
+    engine::TypeRegistry::add(VtPauseMenu::staticType());
 
     // menus/
     engine::TypeRegistry::add(buttonsanim::staticType());
@@ -187,6 +192,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(SpeedCamera::staticType());
     engine::TypeRegistry::add(SpeedCapture::staticType());
     engine::TypeRegistry::add(TextWrap::staticType());
+    engine::TypeRegistry::add(VtStuntRun::staticType());
     engine::TypeRegistry::add(WaypointController::staticType());
     engine::TypeRegistry::add(weaponRotate::staticType());
 }

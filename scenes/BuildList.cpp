@@ -9,6 +9,7 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TestGround.h"
+#include "scenes/VtGameplayScene.h"
 #include "scenes/VtGarageScene.h"
 #include "scenes/VtLevelSelectionScene.h"
 #include "scenes/VtMainMenuScene.h"
@@ -31,6 +32,7 @@ std::vector<engine::SceneDef> buildList() {
         {"VT_MainMenu", buildVtMainMenu},
         {"VT_PlayerSelection", buildVtPlayerSelection},
         {"VT_LevelSelection", buildVtLevelSelection},
+        {"VT_Gameplay", buildVtGameplay},
     };
 }
 

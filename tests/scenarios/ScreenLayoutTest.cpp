@@ -91,6 +91,15 @@ const std::vector<SceneButtons>& everyScreen() {
              {"GameplayPanels/LevelFailed/Card/Restart", 30},
              {"GameplayPanels/TooSlow/Card/Ok", 26},
          }},
+        {"pref set int modes 1\nload VT_Gameplay\nframes 2",
+         {
+             {"VtGameplayHUD/DrivingUI/Pause", 34},
+             {"VtGameplayPanels/Pause/Card/Resume", 32},
+             {"VtGameplayPanels/Pause/Card/Menu", 28},
+             {"VtGameplayPanels/LevelComplete/Card/Next", 30},
+             {"VtGameplayPanels/LevelComplete/Card/Menu", 28},
+             {"VtGameplayPanels/LevelFailed/Card/Retry", 30},
+         }},
     };
     return scenes;
 }
