@@ -10,7 +10,6 @@
 #include "game/menus/ModeSelection.h"
 #include "game/menus/Scenes.h"
 #include "game/menus/VT_LevelSelection.h"
-#include "game/state/CashUpdate.h"
 #include "game/state/Keys.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/StuntLevels.h"
@@ -283,10 +282,7 @@ void buildBackLoading(engine::World& w, Parts& p) {
 
 void buildCoins(engine::World& w, Parts& p) {
     GameObject* wallet = engine::makeUiObject(w, p.canvas, "Wallet");
-    engine::Text* coins = st::coinPill(w, wallet, {1010, 24, 246, 60});
-    auto* display = coins->gameObject().addComponent<game::CashUpdate>();
-    display->CashText = coins;
-    display->cash = true;
+    st::coinPill(w, wallet, {1010, 24, 246, 60});
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "game/menus/LoadScene.h"
 #include "game/menus/MainMenu2.h"
 #include "game/settings/VT_GraphicSetting.h"
-#include "game/state/CashUpdate.h"
 #include "scenes/MenuStyle.h"
 
 #include <memory>
@@ -70,9 +69,6 @@ void buildHome(engine::World& w, Parts& p) {
              st::kMuted, TextAlign::Center);
 
     engine::Text* coins = st::coinPill(w, p.home, {1010, 24, 246, 60});
-    auto* display = coins->gameObject().addComponent<game::CashUpdate>();
-    display->CashText = coins;
-    display->cash = true;
     menu->totalCoins = coins;
 
     st::button(w, p.home, "Play", {440, 300, 400, 110}, "PLAY", st::kOrange,
