@@ -95,6 +95,13 @@ engine::Button* daily_reward::freeCashButton() const {
     return buttton ? buttton->getComponent<engine::Button>() : nullptr;
 }
 
+void daily_reward::awake() {
+    engine::GameObject* label = buttton ? childOf(*buttton, 0) : nullptr;
+    if (const engine::Text* t = label ? label->getComponent<engine::Text>() : nullptr) {
+        m_readyCaption = t->text;
+    }
+}
+
 void daily_reward::onEnable() {
     // A countdown left running when the panel was closed ends here: the ladder starts again, from a
     // full count, with one tick a second.
@@ -128,6 +135,8 @@ void daily_reward::onEnable() {
         setChildText(*buttton, 0, std::to_string(kLockMinutes - minutes));
         b->interactable = false;
     } else {
+        // A pressable button saying "60" would read as locked: it gets its own caption back.
+        setChildText(*buttton, 0, m_readyCaption);
         b->interactable = true;
     }
 }

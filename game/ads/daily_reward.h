@@ -13,10 +13,11 @@
 namespace game {
 
 /// The free-cash button `buttton` pays 5000 coins straight away and then locks for 60 minutes (its
-/// caption, child 0, shows the whole minutes left, refreshed when the panel is shown; the lock is
-/// "datetimeold"). The ad ladder: one of the five `buttons` is open at a time; once its ad starts, the
-/// next one opens after a countdown of `kCountdownSeconds` - 1 seconds, shown in the next button's
-/// child 1. The ladder is not stored: every showing of the panel starts it again at the first button.
+/// caption, child 0, shows the whole minutes left, refreshed when the panel is shown, and its own
+/// caption again once the lock is over; the lock is "datetimeold"). The ad ladder: one of the five `buttons`
+/// is open at a time; once its ad starts, the next one opens after a countdown of `kCountdownSeconds` - 1
+/// seconds, shown in the next button's child 1. The ladder is not stored: every showing of the panel starts
+/// it again at the first button.
 class daily_reward : public engine::Component {
     ENGINE_COMPONENT(daily_reward, engine::Component)
 public:
@@ -46,6 +47,8 @@ public:
     /// The reward string of ladder step `index`; empty outside 0..4.
     static std::string_view rewardOfStep(int index);
 
+    /// Remembers the free-cash caption the scene gave, to show again once the lock is over.
+    void awake() override;
     /// Resets the ladder to its first button and shows the free-cash lock as it stands now.
     void onEnable() override;
     /// Free cash: stores now in "datetimeold", pays kFreeCash into the coins and locks the button.
@@ -72,6 +75,8 @@ private:
     void ladder(int index);
     engine::Button* ladderButton(int index) const;
     engine::Button* freeCashButton() const;
+
+    std::string m_readyCaption; ///< the free-cash caption as built, shown while it can be claimed
 };
 
 } // namespace game

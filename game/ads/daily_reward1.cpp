@@ -105,14 +105,16 @@ void daily_reward1::onEnable() {
     if (current_button < 0 || current_button >= kDays) {
         // Never claimed (nothing stored) or out of the cycle: day 1 is next.
         if (current_button != -1) {
-            engine::log().warn("daily_reward1: stored day {} is outside the week; day 1 is next", current_button + 1);
+            engine::log().warn("daily_reward1: stored day {} is outside the week; day 1 is next",
+                               current_button + 1);
         }
         current_button = 0;
     }
     const std::string stored = engine::Preferences::getString(keys::date);
     if (stored.empty() && current_button != 0) {
         // Days claimed without a claim time: the week cannot go on from them, so it starts again.
-        engine::log().warn("daily_reward1: day {} is stored without a claim time; day 1 is next", current_button + 1);
+        engine::log().warn("daily_reward1: day {} is stored without a claim time; day 1 is next",
+                           current_button + 1);
         current_button = 0;
     }
     // The days already claimed in this cycle: drawn as claimed, and never pressable.

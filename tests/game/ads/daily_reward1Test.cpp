@@ -27,22 +27,22 @@ protected:
             panel = engine::makePanel(tw.world(), canvas, "Calendar", {0, 0, 1000, 500}, {0, 0, 0, 1});
             calendar = panel->gameObject().addComponent<daily_reward1>();
             using Op = void (daily_reward1::*)();
-            const std::array<Op, 7> ops = {&daily_reward1::button,  &daily_reward1::button1, &daily_reward1::button2,
-                                           &daily_reward1::button3, &daily_reward1::button4, &daily_reward1::button5,
+            const std::array<Op, 7> ops = {&daily_reward1::button,  &daily_reward1::button1,
+                                           &daily_reward1::button2, &daily_reward1::button3,
+                                           &daily_reward1::button4, &daily_reward1::button5,
                                            &daily_reward1::button6};
             for (int k = 0; k < 7; ++k) {
                 engine::Button* b = engine::makeButton(tw.world(), panel, "Day " + std::to_string(k + 1),
-                                                       {10.0f + 140.0f * static_cast<float>(k), 10, 120, 200}, "",
-                                                       {1, 1, 1, 1});
+                                                       {10.0f + 140.0f * static_cast<float>(k), 10, 120, 200},
+                                                       "", {1, 1, 1, 1});
                 engine::makePanel(tw.world(), b, "Highlight", {0, 0, 120, 200}, {1, 1, 0, 1})
                     ->gameObject()
                     .setActive(false);
                 engine::makePanel(tw.world(), b, "Claimed", {0, 0, 120, 200}, {0, 1, 0, 1})
                     ->gameObject()
                     .setActive(false);
-                b->onClick.addListener([c = engine::Ref<daily_reward1>(calendar), op = ops[static_cast<size_t>(k)]] {
-                    (c.get()->*op)();
-                });
+                b->onClick.addListener([c = engine::Ref<daily_reward1>(calendar),
+                                        op = ops[static_cast<size_t>(k)]] { (c.get()->*op)(); });
                 calendar->buttons.emplace_back(b);
             }
             calendar->you_have = tw.make("YouHave", &panel->gameObject());
@@ -118,12 +118,12 @@ TEST_F(daily_reward1Test, TheNextDayOpensTwentyFourHoursAfterTheClaim) {
     };
     const Case cases[] = {
         {0s, 0},
-        {23h + 59min, 0},          // 19:59 the next evening
-        {23h + 59min + 59s, 0},    // whole days only
-        {24h, 2},                  // 20:00: day 2
-        {72h, 2},                  // missed days are not lost, and do not pile up
-        {-1h, 0},                  // clock set back: a negative wait opens nothing
-        {-(24h + 1s), 0},          // far back: still nothing
+        {23h + 59min, 0},       // 19:59 the next evening
+        {23h + 59min + 59s, 0}, // whole days only
+        {24h, 2},               // 20:00: day 2
+        {72h, 2},               // missed days are not lost, and do not pile up
+        {-1h, 0},               // clock set back: a negative wait opens nothing
+        {-(24h + 1s), 0},       // far back: still nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sinceClaim.count()) + " s after the claim");
@@ -142,8 +142,8 @@ TEST_F(daily_reward1Test, AWeekOfClaimsPaysEachDayAndStartsAgainAtDayOne) {
         int coinsAfter;
     };
     const Day week[7] = {
-        {"CASH 1000", 2, 1000},           {"CASH 2500", 3, 3500},   {"CASH 5000", 4, 8500},
-        {"CASH 15000", 5, 23500},         {"CASH 25000", 6, 48500}, {"CASH 35000", 7, 83500},
+        {"CASH 1000", 2, 1000},         {"CASH 2500", 3, 3500},   {"CASH 5000", 4, 8500},
+        {"CASH 15000", 5, 23500},       {"CASH 25000", 6, 48500}, {"CASH 35000", 7, 83500},
         {"Tesla_Cybertruck", 1, 83500},
     };
     // One scene for the whole week, the panel shown once a day.

@@ -24,20 +24,23 @@ protected:
             engine::Canvas* canvas = engine::makeCanvas(tw.world(), "Canvas");
             panel = engine::makePanel(tw.world(), canvas, "Hourly", {0, 0, 1200, 600}, {0, 0, 0, 1});
             hourly = panel->gameObject().addComponent<daily_reward>();
-            freeCash = engine::makeButton(tw.world(), panel, "FreeCash", {20, 20, 200, 80}, "FREE", {0, 1, 0, 1});
+            freeCash =
+                engine::makeButton(tw.world(), panel, "FreeCash", {20, 20, 200, 80}, "FREE", {0, 1, 0, 1});
             freeCash->onClick.addListener([h = engine::Ref<daily_reward>(hourly)] { h->button(); });
             hourly->buttton = &freeCash->gameObject();
             using Op = void (daily_reward::*)();
-            const std::array<Op, 5> ops = {&daily_reward::button1, &daily_reward::button2, &daily_reward::button3,
-                                           &daily_reward::button4, &daily_reward::button5};
+            const std::array<Op, 5> ops = {&daily_reward::button1, &daily_reward::button2,
+                                           &daily_reward::button3, &daily_reward::button4,
+                                           &daily_reward::button5};
             for (int k = 0; k < 5; ++k) {
-                engine::Button* b = engine::makeButton(tw.world(), panel, "Step " + std::to_string(k + 1),
-                                                       {20.0f + 220.0f * static_cast<float>(k), 200, 200, 120},
-                                                       "AD", {1, 1, 1, 1});
-                engine::makeText(tw.world(), b, "Countdown", {0, 80, 200, 40}, "", 20)->gameObject().setActive(false);
-                b->onClick.addListener([h = engine::Ref<daily_reward>(hourly), op = ops[static_cast<size_t>(k)]] {
-                    (h.get()->*op)();
-                });
+                engine::Button* b = engine::makeButton(
+                    tw.world(), panel, "Step " + std::to_string(k + 1),
+                    {20.0f + 220.0f * static_cast<float>(k), 200, 200, 120}, "AD", {1, 1, 1, 1});
+                engine::makeText(tw.world(), b, "Countdown", {0, 80, 200, 40}, "", 20)
+                    ->gameObject()
+                    .setActive(false);
+                b->onClick.addListener([h = engine::Ref<daily_reward>(hourly),
+                                        op = ops[static_cast<size_t>(k)]] { (h.get()->*op)(); });
                 hourly->buttons.emplace_back(b);
             }
             hourly->inconvenience = tw.make("Inconvenience", &panel->gameObject());
@@ -104,17 +107,24 @@ TEST_F(daily_rewardTest, FreeCashPaysAtOnceAndLocksForAnHour) {
     tw.step(5);
     EXPECT_EQ(caption->text, "60");
     EXPECT_FALSE(freeCash->interactable);
+
+    // Shown again: pressable, with its own caption, and it pays again.
+    open();
+    EXPECT_TRUE(freeCash->canAct());
+    EXPECT_EQ(caption->text, "FREE");
+    freeCash->click();
+    EXPECT_EQ(engine::Preferences::getInt("coins"), 10700);
 }
 
 TEST_F(daily_rewardTest, OpeningThePanelShowsTheWholeMinutesLeft) {
     struct Case {
         std::chrono::seconds sinceClaim;
-        const char* caption; // null: left as it was
+        const char* caption; // null: the caption the scene gave ("FREE")
         bool interactable;
     };
     const Case cases[] = {
-        {0s, "60", false},        {59s, "60", false},      {1min, "59", false},     {59min + 30s, "1", false},
-        {60min, nullptr, true},   {3h, nullptr, true},     {-10min, "70", false}, // clock set back
+        {0s, "60", false},           {59s, "60", false},  {1min, "59", false},   {59min + 30s, "1", false},
+        {60min, nullptr, true},      {3h, nullptr, true}, {-10min, "70", false}, // clock set back
         {-(2h + 30s), "180", false}, // -120.5 minutes: truncated toward zero,
     };
     for (const Case& c : cases) {
@@ -122,7 +132,7 @@ TEST_F(daily_rewardTest, OpeningThePanelShowsTheWholeMinutesLeft) {
         tw.device().setNow(engine::FakeDevice::kStartTime);
         engine::Preferences::setString("datetimeold", engine::encodeDateTime(tw.device().now()));
         tw.device().advance(c.sinceClaim);
-        caption->text = "FREE";
+        caption->text = "60"; // as a press leaves it
         freeCash->interactable = !c.interactable;
         open();
         EXPECT_EQ(caption->text, c.caption ? c.caption : "FREE");
