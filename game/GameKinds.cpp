@@ -31,8 +31,11 @@
 #include "game/levelplay/Gamplay.h"
 #include "game/levelplay/KeyBinding.h"
 #include "game/levelplay/StartCountdown.h"
+#include "game/levelplay/TestDriveClock.h"
 #include "game/levelplay/Timer.h"
+#include "game/levelplay/VtPauseMenu.h"
 #include "game/levelplay/noscontroller.h"
+#include "game/menus/LevelScreenBackKey.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadScene.h"
 #include "game/menus/MainMenu2.h"
@@ -82,6 +85,7 @@
 #include "game/world/SpeedCamera.h"
 #include "game/world/SpeedCapture.h"
 #include "game/world/TextWrap.h"
+#include "game/world/VtStuntRun.h"
 #include "game/world/WaypointController.h"
 #include "game/world/destroy.h"
 #include "game/world/realSpeedOMeter.h"
@@ -128,13 +132,16 @@ void registerGameKinds() {
     engine::TypeRegistry::add(KeyBinding::staticType());
     engine::TypeRegistry::add(noscontroller::staticType());
     engine::TypeRegistry::add(StartCountdown::staticType());
+    engine::TypeRegistry::add(TestDriveClock::staticType());
     engine::TypeRegistry::add(Timer::staticType());
+    engine::TypeRegistry::add(VtPauseMenu::staticType());
 
     // menus/
     engine::TypeRegistry::add(buttonsanim::staticType());
     engine::TypeRegistry::add(camerascrolling::staticType());
     engine::TypeRegistry::add(checkok::staticType());
     engine::TypeRegistry::add(firsttime::staticType());
+    engine::TypeRegistry::add(LevelScreenBackKey::staticType());
     engine::TypeRegistry::add(LevelSelection::staticType());
     engine::TypeRegistry::add(LoadScene::staticType());
     engine::TypeRegistry::add(MainPanel::staticType());
@@ -189,6 +196,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(SpeedCamera::staticType());
     engine::TypeRegistry::add(SpeedCapture::staticType());
     engine::TypeRegistry::add(TextWrap::staticType());
+    engine::TypeRegistry::add(VtStuntRun::staticType());
     engine::TypeRegistry::add(WaypointController::staticType());
     engine::TypeRegistry::add(weaponRotate::staticType());
 }

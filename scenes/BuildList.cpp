@@ -9,7 +9,9 @@
 #include "scenes/MainMenuScene.h"
 #include "scenes/SplashScene.h"
 #include "scenes/TestGround.h"
+#include "scenes/VtGameplayScene.h"
 #include "scenes/VtGarageScene.h"
+#include "scenes/VtLevelSelectionScene.h"
 #include "scenes/VtMainMenuScene.h"
 
 #include <map>
@@ -29,6 +31,8 @@ std::vector<engine::SceneDef> buildList() {
         {"TestGround", buildTestGround},
         {"VT_MainMenu", buildVtMainMenu},
         {"VT_PlayerSelection", buildVtPlayerSelection},
+        {"VT_LevelSelection", buildVtLevelSelection},
+        {"VT_Gameplay", buildVtGameplay},
     };
 }
 

@@ -86,6 +86,21 @@ engine::Text* cashPill(engine::World& w, engine::UiParent parent, std::string na
                    static_cast<int>(r.h * 0.55f), kGold, engine::TextAlign::Left);
 }
 
+engine::Text* coinPill(engine::World& w, engine::UiParent parent, const Rect& r) {
+    engine::Image* pill = engine::makePanel(w, parent, "Coins", r, {0.0f, 0.0f, 0.0f, 0.55f});
+    pill->cornerRadius = r.h * 0.5f;
+    pill->raycastTarget = false;
+    const float coin = r.h - 16.0f;
+    engine::Image* c = engine::makePanel(w, pill, "Coin", {8, 8, coin, coin}, {0.82f, 0.86f, 0.93f, 1.0f});
+    c->cornerRadius = coin * 0.5f;
+    c->raycastTarget = false;
+    heading(w, c, "Mark", {0, 0, coin, coin}, "C", static_cast<int>(coin * 0.7f), kInk,
+            engine::TextAlign::Center);
+    body(w, pill, "Word", {coin + 22, 6, 120, 20}, "COINS", 16, kMuted);
+    return heading(w, pill, "Amount", {coin + 22, 20, r.w - coin - 36, r.h - 22}, "0",
+                   static_cast<int>(r.h * 0.45f), engine::kWhite, engine::TextAlign::Left);
+}
+
 game::graphics_chnager::Looks option(engine::World& w, engine::UiParent parent, const std::string& name,
                                      const Rect& r, const std::string& label, std::function<void()> action) {
     engine::Button* b = button(w, parent, name, r, "", kClear, std::move(action));

@@ -52,6 +52,10 @@ void onTap(engine::Button* b, std::function<void()> action);
 void road(engine::World& w, engine::UiParent parent, float y);
 /// A cash pill: a coin and a gold amount text, returned for a cash display to write.
 engine::Text* cashPill(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r);
+/// The coin wallet of the template screens: a silver "C" coin and the word COINS, so it reads apart
+/// from the hub's gold "$" cash pill. An object "Coins" under `parent`; returns the amount text for a
+/// coin display (CashUpdate) to write.
+engine::Text* coinPill(engine::World& w, engine::UiParent parent, const engine::Rect& r);
 /// One option of a settings group: a button whose two children are its selected and unselected
 /// looks ([0] and [1], as the settings panels expect them); starts unselected.
 game::graphics_chnager::Looks option(engine::World& w, engine::UiParent parent, const std::string& name,

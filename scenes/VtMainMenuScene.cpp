@@ -50,23 +50,6 @@ std::function<void()> hide(GameObject* object) {
     };
 }
 
-/// The coin wallet of these screens: a silver "C" coin and the word COINS, so it reads apart from
-/// the hub's gold "$" cash.
-engine::Text* coinPill(engine::World& w, engine::UiParent parent, const Rect& r) {
-    engine::Image* pill = engine::makePanel(w, parent, "Coins", r, {0.0f, 0.0f, 0.0f, 0.55f});
-    pill->cornerRadius = r.h * 0.5f;
-    pill->raycastTarget = false;
-    const float coin = r.h - 16.0f;
-    engine::Image* c = engine::makePanel(w, pill, "Coin", {8, 8, coin, coin}, {0.82f, 0.86f, 0.93f, 1.0f});
-    c->cornerRadius = coin * 0.5f;
-    c->raycastTarget = false;
-    st::heading(w, c, "Mark", {0, 0, coin, coin}, "C", static_cast<int>(coin * 0.7f), st::kInk,
-                TextAlign::Center);
-    st::body(w, pill, "Word", {coin + 22, 6, 120, 20}, "COINS", 16, st::kMuted);
-    return st::heading(w, pill, "Amount", {coin + 22, 20, r.w - coin - 36, r.h - 22}, "0",
-                       static_cast<int>(r.h * 0.45f), engine::kWhite, TextAlign::Left);
-}
-
 void buildHome(engine::World& w, Parts& p) {
     game::MainMenu2* menu = p.menu;
     st::road(w, p.home, 560);
@@ -89,7 +72,7 @@ void buildHome(engine::World& w, Parts& p) {
     st::body(w, p.home, "Tagline", {240, 226, 800, 40}, "Pick a car, pick a level, pull it off.", 28,
              st::kMuted, TextAlign::Center);
 
-    engine::Text* coins = coinPill(w, p.home, {1010, 24, 246, 60});
+    engine::Text* coins = st::coinPill(w, p.home, {1010, 24, 246, 60});
     auto* display = coins->gameObject().addComponent<game::CashUpdate>();
     display->CashText = coins;
     display->cash = true;

@@ -87,6 +87,18 @@ const std::vector<SceneButtons>& everyScreen() {
              {"GarageCanvas/StuntShowroom/TestDrive", 26},
              {"GarageCanvas/StuntShowroom/Select", 40},
          }},
+        {"load VT_LevelSelection\nframes 1",
+         {
+             {"LevelSelectCanvas/ModeSelection/Back", 26},
+             {"LevelSelectCanvas/ModeSelection/Stunt", 24},
+             {"LevelSelectCanvas/ModeSelection/TestDrive", 24},
+             {"LevelSelectCanvas/ModeSelection/EndlessLock/Unlock", 18},
+             {"LevelSelectCanvas/ModeSelection/Play", 60},
+             {"LevelSelectCanvas/LevelSelection/Back", 26},
+             {"LevelSelectCanvas/LevelSelection/LevelsPanel/1", 24},
+             {"LevelSelectCanvas/LevelSelection/Play", 50},
+             {"LevelSelectCanvas/LoadingScreen/Continue", 26},
+         }},
         {"pref set int mode 1\nload Gameplay\nframes 2",
          {
              {"GameplayHUD/DrivingUI/Pause", 34},
@@ -94,6 +106,15 @@ const std::vector<SceneButtons>& everyScreen() {
              {"GameplayPanels/LevelComplete/Card/Next", 30},
              {"GameplayPanels/LevelFailed/Card/Restart", 30},
              {"GameplayPanels/TooSlow/Card/Ok", 26},
+         }},
+        {"pref set int modes 1\nload VT_Gameplay\nframes 2",
+         {
+             {"VtGameplayHUD/DrivingUI/Pause", 34},
+             {"VtGameplayPanels/Pause/Card/Resume", 32},
+             {"VtGameplayPanels/Pause/Card/Menu", 28},
+             {"VtGameplayPanels/LevelComplete/Card/Next", 30},
+             {"VtGameplayPanels/LevelComplete/Card/Menu", 28},
+             {"VtGameplayPanels/LevelFailed/Card/Retry", 30},
          }},
     };
     return scenes;
