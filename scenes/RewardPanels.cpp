@@ -57,7 +57,8 @@ void header(engine::World& w, engine::Image* card, GameObject* screen, const cha
 }
 
 /// A notice line on a card, hidden until its panel shows it for a moment.
-GameObject* notice(engine::World& w, engine::UiParent parent, std::string name, const Rect& r, std::string text) {
+GameObject* notice(engine::World& w, engine::UiParent parent, std::string name, const Rect& r,
+                   std::string text) {
     engine::Image* n = decoration(w, parent, std::move(name), r, {0.45f, 0.10f, 0.10f, 0.95f}, r.h * 0.5f);
     st::heading(w, n, "Text", {0, 0, r.w, r.h}, std::move(text), 24, engine::kWhite, TextAlign::Center);
     n->gameObject().setActive(false);
@@ -96,7 +97,8 @@ void buildCalendar(engine::World& w, GameObject* screen) {
         // The tile carries the labels; the button over it is a clear hit area whose two children are
         // the claimable highlight and the claimed mark, drawn over the labels.
         const bool car = k + 1 == kDayLooks.size();
-        engine::Image* tile = decoration(w, card, "Tile " + day, r, car ? engine::Vec4{0.30f, 0.20f, 0.05f, 1} : st::kSlate, 18);
+        engine::Image* tile = decoration(w, card, "Tile " + day, r,
+                                         car ? engine::Vec4{0.30f, 0.20f, 0.05f, 1} : st::kSlate, 18);
         st::heading(w, tile, "Day", {0, 14, kTileW, 32}, "DAY " + day, 26, engine::kWhite, TextAlign::Center);
         st::heading(w, tile, "Amount", {0, 66, kTileW, 50}, kDayLooks[k].amount, car ? 40 : 34, st::kGold,
                     TextAlign::Center);
@@ -106,7 +108,8 @@ void buildCalendar(engine::World& w, GameObject* screen) {
         b->disabledColor = st::kClear;
         b->pressedColor = {1, 1, 1, 0.15f};
         b->normalColor = st::kClear;
-        engine::Image* highlight = decoration(w, b, "Highlight", {0, kTileH - 56, kTileW, 56}, st::kOrange, 18);
+        engine::Image* highlight =
+            decoration(w, b, "Highlight", {0, kTileH - 56, kTileW, 56}, st::kOrange, 18);
         st::heading(w, highlight, "Text", {0, 0, kTileW, 56}, "WATCH AD", 22, st::kInk, TextAlign::Center);
         highlight->gameObject().setActive(false);
         engine::Image* claimed =
@@ -120,16 +123,18 @@ void buildCalendar(engine::World& w, GameObject* screen) {
         notice(w, card, "YouHave", {190, 364, 720, 50}, "You already own the car: 50000 coins instead!");
     calendar->adsunavilable =
         notice(w, card, "AdsUnavailable", {190, 364, 720, 50}, "No ad available right now. Try again soon.");
-    st::body(w, card, "Note", {0, 430, 1100, 34}, "Watch an ad to claim a day. The next day opens 24 hours later.",
-             22, st::kMuted, TextAlign::Center);
-    st::body(w, card, "Note2", {0, 464, 1100, 34}, "Day 7 gives a super car.", 22, st::kMuted, TextAlign::Center);
+    st::body(w, card, "Note", {0, 430, 1100, 34},
+             "Watch an ad to claim a day. The next day opens 24 hours later.", 22, st::kMuted,
+             TextAlign::Center);
+    st::body(w, card, "Note2", {0, 464, 1100, 34}, "Day 7 gives a super car.", 22, st::kMuted,
+             TextAlign::Center);
     screen->setActive(false);
 }
 
 /// One offer of the hourly screen: a small card with its title, its amount and a button.
-engine::Button* offer(engine::World& w, engine::UiParent parent, std::string name, const Rect& r, const char* title,
-                      const char* amount, const char* note, const char* label, engine::Vec4 colour,
-                      std::function<void()> action) {
+engine::Button* offer(engine::World& w, engine::UiParent parent, std::string name, const Rect& r,
+                      const char* title, const char* amount, const char* note, const char* label,
+                      engine::Vec4 colour, std::function<void()> action) {
     engine::Image* c = st::card(w, parent, std::move(name), r, {0.11f, 0.15f, 0.25f, 1.0f});
     st::heading(w, c, "Title", {0, 14, r.w, 32}, title, 24, st::kMuted, TextAlign::Center);
     st::heading(w, c, "Amount", {0, 46, r.w, 50}, amount, 44, st::kGold, TextAlign::Center);
@@ -144,23 +149,26 @@ void buildHourly(engine::World& w, GameObject* screen) {
     header(w, card, screen, "HOURLY COINS");
     auto* hourly = screen->addComponent<game::daily_reward>();
 
-    engine::Button* free = offer(w, card, "FreeCash", {150, 108, 380, 200}, "FREE COINS",
-                                 std::to_string(game::daily_reward::kFreeCash).c_str(),
-                                 "then locked for 60 minutes", "CLAIM", st::kOrange,
-                                 call(hourly, &game::daily_reward::button));
+    engine::Button* free =
+        offer(w, card, "FreeCash", {150, 108, 380, 200}, "FREE COINS",
+              std::to_string(game::daily_reward::kFreeCash).c_str(), "then locked for 60 minutes", "CLAIM",
+              st::kOrange, call(hourly, &game::daily_reward::button));
     hourly->buttton = &free->gameObject();
 
     // The store's free-coins ad sits beside it, on its own 30-minute wait.
-    engine::Image* storeCard = st::card(w, card, "StoreOffer", {570, 108, 380, 200}, {0.11f, 0.15f, 0.25f, 1.0f});
+    engine::Image* storeCard =
+        st::card(w, card, "StoreOffer", {570, 108, 380, 200}, {0.11f, 0.15f, 0.25f, 1.0f});
     auto* store = storeCard->gameObject().addComponent<game::Store_Panel>();
     st::heading(w, storeCard, "Title", {0, 14, 380, 32}, "WATCH AN AD", 24, st::kMuted, TextAlign::Center);
     st::heading(w, storeCard, "Amount", {0, 46, 380, 50}, "2000", 44, st::kGold, TextAlign::Center);
     st::body(w, storeCard, "Note", {0, 96, 380, 26}, "every 30 minutes", 18, st::kMuted, TextAlign::Center);
-    engine::Button* storeButton = st::button(w, storeCard, "Claim", {80, 128, 220, 56}, "WATCH AD", st::kGreen,
-                                             call(store, &game::Store_Panel::addCoins), 26, st::kInk);
+    engine::Button* storeButton =
+        st::button(w, storeCard, "Claim", {80, 128, 220, 56}, "WATCH AD", st::kGreen,
+                   call(store, &game::Store_Panel::addCoins), 26, st::kInk);
     store->button = &storeButton->gameObject();
 
-    st::heading(w, card, "LadderHeading", {0, 330, 1100, 36}, "AD LADDER", 28, engine::kWhite, TextAlign::Center);
+    st::heading(w, card, "LadderHeading", {0, 330, 1100, 36}, "AD LADDER", 28, engine::kWhite,
+                TextAlign::Center);
     using Op = void (game::daily_reward::*)();
     constexpr std::array<Op, 5> kOps = {&game::daily_reward::button1, &game::daily_reward::button2,
                                         &game::daily_reward::button3, &game::daily_reward::button4,
@@ -182,9 +190,10 @@ void buildHourly(engine::World& w, GameObject* screen) {
         b->interactable = k == 0;
         hourly->buttons.emplace_back(b);
     }
-    hourly->inconvenience = notice(w, card, "Inconvenience", {240, 504, 620, 46}, "No ad available right now.");
-    st::body(w, card, "Note", {0, 508, 1100, 34}, "Each ad opens the next one 29 seconds later.", 22, st::kMuted,
-             TextAlign::Center);
+    hourly->inconvenience =
+        notice(w, card, "Inconvenience", {240, 504, 620, 46}, "No ad available right now.");
+    st::body(w, card, "Note", {0, 508, 1100, 34}, "Each ad opens the next one 29 seconds later.", 22,
+             st::kMuted, TextAlign::Center);
     screen->setActive(false);
 }
 
@@ -198,10 +207,10 @@ RewardPanels buildRewardPanels(engine::World& w, GameObject* calendar, GameObjec
 
 void rewardButtons(engine::World& w, engine::UiParent parent, const Rect& dailyRect, const Rect& hourlyRect,
                    const RewardPanels& panels) {
-    st::button(w, parent, "DailyReward", dailyRect, "DAILY REWARD", st::kGold, showing(panels.calendar, true), 24,
-               st::kInk);
-    st::button(w, parent, "HourlyReward", hourlyRect, "HOURLY COINS", st::kGreen, showing(panels.hourly, true), 24,
-               st::kInk);
+    st::button(w, parent, "DailyReward", dailyRect, "DAILY REWARD", st::kGold, showing(panels.calendar, true),
+               24, st::kInk);
+    st::button(w, parent, "HourlyReward", hourlyRect, "HOURLY COINS", st::kGreen,
+               showing(panels.hourly, true), 24, st::kInk);
 }
 
 } // namespace scenes
