@@ -11,6 +11,8 @@
 #include "game/ads/RewardedAdsButton.h"
 #include "game/ads/Store_Panel.h"
 #include "game/ads/cpManager.h"
+#include "game/ads/daily_reward.h"
+#include "game/ads/daily_reward1.h"
 #include "game/garage/CarSelection.h"
 #include "game/garage/ColorPicker.h"
 #include "game/garage/PlayerCustomization.h"
@@ -105,6 +107,8 @@ void registerGameKinds() {
     engine::TypeRegistry::add(NativeAd::staticType());
     engine::TypeRegistry::add(RewardedAdsButton::staticType());
     engine::TypeRegistry::add(Store_Panel::staticType());
+    engine::TypeRegistry::add(daily_reward::staticType());
+    engine::TypeRegistry::add(daily_reward1::staticType());
 
     // garage/
     engine::TypeRegistry::add(CarSelection::staticType());

@@ -26,6 +26,7 @@
 #include "game/state/CoinsAmount.h"
 #include "game/state/Keys.h"
 #include "scenes/MenuStyle.h"
+#include "scenes/RewardPanels.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StuntLevels.h"
 
@@ -67,6 +68,8 @@ struct Parts {
     GameObject* exit = nullptr;
     GameObject* promo = nullptr;
     GameObject* loading = nullptr;
+    GameObject* dailyReward = nullptr;
+    GameObject* hourlyReward = nullptr;
     std::array<GameObject*, 3> locks{};
     game::MainPanel* panel = nullptr;
     game::ColorPicker* picker = nullptr;
@@ -670,6 +673,8 @@ void buildMainMenu(engine::SceneBuild& build) {
         p->settings = engine::makeUiObject(w, p->canvas, "Settings");
         p->exit = engine::makeUiObject(w, p->canvas, "Exit");
         p->promo = engine::makeUiObject(w, p->canvas, "CrossPromotion");
+        p->dailyReward = engine::makeUiObject(w, p->canvas, "DailyReward");
+        p->hourlyReward = engine::makeUiObject(w, p->canvas, "HourlyReward");
         p->loading = engine::makeUiObject(w, p->canvas, "Loading");
     });
     build.step([&w, p] { buildHub(w, *p); });
@@ -683,6 +688,9 @@ void buildMainMenu(engine::SceneBuild& build) {
         buildPromotion(w, *p);
         buildLoadingOverlay(w, *p);
         wirePanel(*p);
+        // The daily and hourly rewards, opened from under the cash.
+        const RewardPanels rewards = buildRewardPanels(w, p->dailyReward, p->hourlyReward);
+        rewardButtons(w, p->hub, {1010, 100, 246, 60}, {1010, 172, 246, 60}, rewards);
     });
 }
 

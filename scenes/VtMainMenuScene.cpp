@@ -7,6 +7,7 @@
 #include "game/menus/MainMenu2.h"
 #include "game/settings/VT_GraphicSetting.h"
 #include "scenes/MenuStyle.h"
+#include "scenes/RewardPanels.h"
 
 #include <memory>
 
@@ -28,6 +29,8 @@ struct Parts {
     GameObject* settings = nullptr;
     GameObject* exit = nullptr;
     GameObject* loading = nullptr;
+    GameObject* dailyReward = nullptr;
+    GameObject* hourlyReward = nullptr;
 };
 
 template <class C> std::function<void()> call(C* component, void (C::*op)()) {
@@ -196,6 +199,8 @@ void buildVtMainMenu(engine::SceneBuild& build) {
         p->home = engine::makeUiObject(w, p->canvas, "MainMenu");
         p->settings = engine::makeUiObject(w, p->canvas, "Settings");
         p->exit = engine::makeUiObject(w, p->canvas, "Exit");
+        p->dailyReward = engine::makeUiObject(w, p->canvas, "DailyReward");
+        p->hourlyReward = engine::makeUiObject(w, p->canvas, "HourlyReward");
         p->loading = engine::makeUiObject(w, p->canvas, "Loading");
     });
     build.step([&w, p] { buildHome(w, *p); });
@@ -203,6 +208,9 @@ void buildVtMainMenu(engine::SceneBuild& build) {
         buildSettings(w, *p);
         buildExit(w, *p);
         buildLoading(w, *p);
+        // The daily and hourly rewards, opened from under the coins.
+        const RewardPanels rewards = buildRewardPanels(w, p->dailyReward, p->hourlyReward);
+        rewardButtons(w, p->home, {1010, 100, 246, 60}, {1010, 172, 246, 60}, rewards);
     });
 }
 
