@@ -8,9 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/ads/CrossPromotion.h"
-#include "game/ads/InterstitialAdExample.h"
 #include "game/ads/LoadCp.h"
-#include "game/ads/RewardedAdsButton.h"
 #include "game/garage/CarSelection.h"
 #include "game/garage/ColorPicker.h"
 #include "game/garage/Turntable.h"
@@ -25,6 +23,7 @@
 #include "game/state/Coin_Amount.h"
 #include "game/state/CoinsAmount.h"
 #include "game/state/Keys.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/RewardPanels.h"
 #include "scenes/SceneKit.h"
@@ -651,9 +650,7 @@ void buildMainMenu(engine::SceneBuild& build) {
     auto p = std::make_shared<Parts>();
     buildWorld(w, *p);
     // This scene's network B placements, for the ad manager's interstitials and rewarded ads.
-    GameObject* networkB = w.createObject("NetworkB");
-    networkB->addComponent<game::InterstitialAdExample>();
-    networkB->addComponent<game::RewardedAdsButton>();
+    buildNetworkB(w);
 
     build.step([&w, p] { buildShowroom(w, *p); });
     build.step([&w, p] {

@@ -1,5 +1,6 @@
 #include "scenes/MenuStyle.h"
 
+#include "engine/render/Camera.h"
 #include "game/state/CashUpdate.h"
 
 #include "game/menus/VT_SoundManager.h"
@@ -7,6 +8,15 @@
 namespace scenes::style {
 
 using engine::Rect;
+
+engine::GameObject* menuCamera(engine::World& w) {
+    engine::GameObject* camera = w.createObject("MenuCamera");
+    camera->setTag("MainCamera");
+    auto* lens = camera->addComponent<engine::Camera>();
+    lens->clearFlags = engine::CameraClear::SolidColor;
+    lens->backgroundColor = kNight;
+    return camera;
+}
 
 engine::Image* card(engine::World& w, engine::UiParent parent, std::string name, const Rect& r,
                     engine::Vec4 colour) {

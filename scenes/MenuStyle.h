@@ -30,6 +30,8 @@ inline constexpr engine::Vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};       ///< invisib
 /// scenes (canvas pixels). Whatever a player presses in the banner's columns ends above it.
 inline constexpr float kAdBannerTop = engine::Canvas::kReferenceSize.y - engine::AdOverlay::kBannerHeight;
 
+/// The camera of a screen drawn on the night backdrop alone: "MenuCamera", tagged "MainCamera".
+engine::GameObject* menuCamera(engine::World& w);
 /// A rounded card with a thin outline.
 engine::Image* card(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r,
                     engine::Vec4 colour = kCard);

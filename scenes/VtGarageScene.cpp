@@ -11,8 +11,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/CarController.h"
-#include "game/ads/InterstitialAdExample.h"
-#include "game/ads/RewardedAdsButton.h"
 #include "game/garage/PlayerCustomization.h"
 #include "game/garage/StoredLook.h"
 #include "game/garage/Turntable.h"
@@ -22,6 +20,7 @@
 #include "game/menus/LoadScene.h"
 #include "game/state/CashUpdate.h"
 #include "game/state/Keys.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/SceneKit.h"
 #include "scenes/TemplateCars.h"
@@ -638,9 +637,7 @@ void buildVtPlayerSelection(engine::SceneBuild& build) {
     }
 
     // This scene's network B placements: the rewarded unlocks and the test drive.
-    GameObject* networkB = w.createObject("NetworkB");
-    networkB->addComponent<game::InterstitialAdExample>();
-    networkB->addComponent<game::RewardedAdsButton>();
+    buildNetworkB(w);
 
     build.step([&w, p] { buildStage(w, *p); });
     build.step([&w, p] {

@@ -1,9 +1,6 @@
 #include "scenes/VtLevelSelectionScene.h"
 
 #include "engine/prefs/Preferences.h"
-#include "engine/render/Camera.h"
-#include "game/ads/InterstitialAdExample.h"
-#include "game/ads/RewardedAdsButton.h"
 #include "game/menus/LevelScreenBackKey.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadScene.h"
@@ -11,6 +8,7 @@
 #include "game/menus/Scenes.h"
 #include "game/menus/VT_LevelSelection.h"
 #include "game/state/Keys.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/StuntLevels.h"
 
@@ -290,17 +288,11 @@ void buildCoins(engine::World& w, Parts& p) {
 void buildVtLevelSelection(engine::SceneBuild& build) {
     engine::World& w = build.world();
     auto p = std::make_shared<Parts>();
-    GameObject* camera = w.createObject("MenuCamera");
-    camera->setTag("MainCamera");
-    auto* lens = camera->addComponent<engine::Camera>();
-    lens->clearFlags = engine::CameraClear::SolidColor;
-    lens->backgroundColor = st::kNight;
+    st::menuCamera(w);
 
     // This scene's network B placements, for the mode unlocks' rewarded ads and the interstitial
     // before a level.
-    GameObject* networkB = w.createObject("NetworkB");
-    networkB->addComponent<game::InterstitialAdExample>();
-    networkB->addComponent<game::RewardedAdsButton>();
+    buildNetworkB(w);
 
     build.step([&w, p] {
         p->controller = w.createObject("LevelController");

@@ -1,11 +1,9 @@
 #include "scenes/VtMainMenuScene.h"
 
-#include "engine/render/Camera.h"
-#include "game/ads/InterstitialAdExample.h"
-#include "game/ads/RewardedAdsButton.h"
 #include "game/menus/LoadScene.h"
 #include "game/menus/MainMenu2.h"
 #include "game/settings/VT_GraphicSetting.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/RewardPanels.h"
 
@@ -180,16 +178,10 @@ void buildLoading(engine::World& w, Parts& p) {
 void buildVtMainMenu(engine::SceneBuild& build) {
     engine::World& w = build.world();
     auto p = std::make_shared<Parts>();
-    GameObject* camera = w.createObject("MenuCamera");
-    camera->setTag("MainCamera");
-    auto* lens = camera->addComponent<engine::Camera>();
-    lens->clearFlags = engine::CameraClear::SolidColor;
-    lens->backgroundColor = st::kNight;
+    st::menuCamera(w);
 
     // This scene's network B placements, for the ad manager's interstitials and the video ad.
-    GameObject* networkB = w.createObject("NetworkB");
-    networkB->addComponent<game::InterstitialAdExample>();
-    networkB->addComponent<game::RewardedAdsButton>();
+    buildNetworkB(w);
 
     build.step([&w, p] {
         p->controller = w.createObject("MenuController");
