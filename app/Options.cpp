@@ -103,8 +103,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             int h = 0;
             char x = 0;
             std::istringstream in(value(v) ? v : std::string());
-            if (!(in >> std::noskipws >> w >> x >> h) || x != 'x' || !in.eof() || w < kMinWindow || h < kMinWindow ||
-                w > kMaxWindow || h > kMaxWindow) {
+            if (!(in >> std::noskipws >> w >> x >> h) || x != 'x' || !in.eof() || w < kMinWindow ||
+                h < kMinWindow || w > kMaxWindow || h > kMaxWindow) {
                 error =
                     fmt::format("--window needs a size WIDTHxHEIGHT, each {} to {}", kMinWindow, kMaxWindow);
                 return std::nullopt;

@@ -1,4 +1,9 @@
 #include "game/GameKinds.h"
+#include "game/levelplay/Custom.h"
+#include "game/levelplay/VT_GameController.h"
+#include "game/levelplay/animcontroller.h"
+#include "game/world/GameTriggers.h"
+#include "game/world/ScoreManager.h"
 
 #include "engine/core/Reflection.h"
 #include "game/ads/AdCalls.h"
@@ -116,7 +121,10 @@ void registerGameKinds() {
     engine::TypeRegistry::add(WatchAd::staticType());
 
     // levelplay/
+    engine::TypeRegistry::add(animcontroller::staticType());
     engine::TypeRegistry::add(Carblast::staticType());
+    engine::TypeRegistry::add(Custom::staticType());
+    engine::TypeRegistry::add(VT_GameController::staticType());
     engine::TypeRegistry::add(Countdown_Timer::staticType());
     engine::TypeRegistry::add(Customs::staticType());
     engine::TypeRegistry::add(Dialough::staticType());
@@ -160,9 +168,11 @@ void registerGameKinds() {
 
     // world/
     engine::TypeRegistry::add(AutoHide::staticType());
+    engine::TypeRegistry::add(ScoreManager::staticType());
     engine::TypeRegistry::add(destroy::staticType());
     engine::TypeRegistry::add(DownForce::staticType());
     engine::TypeRegistry::add(EngineNote::staticType());
+    engine::TypeRegistry::add(GameTriggers::staticType());
     engine::TypeRegistry::add(FollowPlayerCar::staticType());
     engine::TypeRegistry::add(Health_freemode::staticType());
     engine::TypeRegistry::add(HealthBar::staticType());

@@ -1,0 +1,29 @@
+#pragma once
+// The three-shot intro camera of a template stunt level: three cameras for 3 s each with a fade
+// 0.1 s into each shot and an overlay over the picture, then the start countdown of Custom.
+#include "engine/core/Component.h"
+
+namespace game {
+
+class animcontroller : public engine::Component {
+    ENGINE_COMPONENT(animcontroller, engine::Component)
+
+    /// The live intro, set when it starts.
+    static engine::Ref<animcontroller> instance;
+
+    engine::Ref<engine::GameObject> camera1, camera2, camera3;
+    engine::Ref<engine::GameObject> uibuttons, upsdown, fadeobj; ///< taken from Custom when it starts
+    bool skipanim = false;
+
+    void awake() override;
+    void onDestroy() override;
+    void start() override;
+
+    void fade();
+    void camera2shift();
+    void camera3shift();
+    void cameraend();
+    void skipanimation();
+};
+
+} // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+// Drift scoring of the drift free ride: counts points while the player's car slides sideways fast
+// enough, raises a multiplier as the drift grows, banks the drift after a pause, loses it on any
+// collision, and at the end turns the banked total into coins.
+#include "engine/core/Component.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+class ScoreManager : public engine::Component {
+    ENGINE_COMPONENT(ScoreManager, engine::Component)
+
+    /// The live scorer; a second one in the scene destroys itself.
+    static engine::Ref<ScoreManager> instance;
+
+    engine::Ref<engine::GameObject> PlayerCar; ///< from Custom's My_corolla_car when created
+    float DriftAngleOffset = 30.0f;            ///< degrees between heading and travel that count
+    float DriftSpeed = 20.0f;                  ///< km/h
+    float TimeoutThreshold = 3.0f;             ///< seconds without drifting before banking
+    engine::Ref<engine::Text> ScoreText, TotalScoreText, ScoreMultiplierText;
+    int ScoreCounter = 0;
+    int ScoreMultiplier = 1; ///< 1..10
+    int TotalScoreCounter = 0;
+    float ScoreCounterTimeout = 0.0f;
+    bool StartCounterTimeout = false;
+    bool DriftPenalty = false;
+    int coinsmultiplier = 100; ///< points per coin; must be above 0
+    engine::Ref<engine::GameObject> levelcomplete; ///< the results panel
+    int coinscollected = 0;
+    engine::Ref<engine::Text> total_score, Coins_Reward;   ///< on the completion panel
+    engine::Ref<engine::Text> total_score1, Coins_Reward1; ///< on the failure panel
+    bool letsgo = false;
+
+    void awake() override;
+    void onDestroy() override;
+    void update() override;
+
+    void wastescore();
+    void complete();
+    void fail();
+    void EndCounting();
+    void DropScore();
+    void IncreaseMultiplier();
+};
+
+} // namespace game
