@@ -4,10 +4,11 @@
 // collision, and at the end turns the banked total into coins.
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
+#include "game/levelplay/DriftScorer.h"
 
 namespace game {
 
-class ScoreManager : public engine::Component {
+class ScoreManager : public engine::Component, public DriftScorer {
     ENGINE_COMPONENT(ScoreManager, engine::Component)
 
     /// The live scorer; a second one in the scene destroys itself.
@@ -24,7 +25,7 @@ class ScoreManager : public engine::Component {
     float ScoreCounterTimeout = 0.0f;
     bool StartCounterTimeout = false;
     bool DriftPenalty = false;
-    int coinsmultiplier = 100; ///< points per coin; must be above 0
+    int coinsmultiplier = 100;                     ///< points per coin; must be above 0
     engine::Ref<engine::GameObject> levelcomplete; ///< the results panel
     int coinscollected = 0;
     engine::Ref<engine::Text> total_score, Coins_Reward;   ///< on the completion panel
@@ -37,7 +38,7 @@ class ScoreManager : public engine::Component {
 
     void wastescore();
     void complete();
-    void fail();
+    void fail() override;
     void EndCounting();
     void DropScore();
     void IncreaseMultiplier();
