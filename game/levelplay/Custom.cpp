@@ -159,12 +159,10 @@ void Custom::awake() {
     // may wake inside the set-up below.
     instance = this;
     RewardTargets<RespawnContinueReward>::join(*this, *this);
-    RewardTargets<DoubleCashReward>::join(*this, *this);
 }
 
 void Custom::onDestroy() {
     RewardTargets<RespawnContinueReward>::leave(*this);
-    RewardTargets<DoubleCashReward>::leave(*this);
     if (instance.get() == this) {
         instance = nullptr;
     }
@@ -604,14 +602,6 @@ void Custom::DoubleCash() {
         ads->RewardVideo("doublecash");
     } else {
         engine::log().info("Custom: no ad manager; no doubled cash");
-    }
-}
-
-void Custom::rewardDoubleCash() {
-    if (CompleteScreenReward* screen = RewardTargets<CompleteScreenReward>::live()) {
-        screen->double_cash();
-    } else {
-        engine::log().info("Custom: no complete screen to double");
     }
 }
 

@@ -23,7 +23,7 @@
 
 namespace game {
 
-class Custom : public engine::Component, public RespawnContinueReward, public DoubleCashReward {
+class Custom : public engine::Component, public RespawnContinueReward {
     ENGINE_COMPONENT(Custom, engine::Component)
 
     using ObjectRef = engine::Ref<engine::GameObject>;
@@ -131,8 +131,6 @@ class Custom : public engine::Component, public RespawnContinueReward, public Do
     void arrow_controller();
     /// The "respawn" ad reward, the controller's part: the continue offer closes.
     void rewardRespawnContinue() override;
-    /// A watched "doublecash" ad: the complete screen doubles what it paid.
-    void rewardDoubleCash() override;
     void PoliceRun();
     void SpawnPoliceCar();
     void StuntMode();

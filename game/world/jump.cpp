@@ -30,7 +30,8 @@ engine::GameObject* jump::ramp() {
     engine::GameObject* found = level->findChild(path);
     if (found == nullptr && !m_warned) {
         m_warned = true;
-        engine::log().warn("jump: stunt level '{}' has no '{}'; no slow motion under its ramp", level->name(), path);
+        engine::log().warn("jump: stunt level '{}' has no '{}'; no slow motion under its ramp", level->name(),
+                           path);
     }
     return found;
 }

@@ -32,13 +32,13 @@ class RecordingScorer : public engine::Component, public DriftScorer {
 };
 ENGINE_REFLECT(RecordingScorer) {}
 
-/// Stands in for the complete screen, the one "doublecash" pays into in this scene.
-class RecordingCompleteScreen : public engine::Component, public CompleteScreenReward {
+/// Stands in for the complete screen, which "doublecash" doubles in this scene.
+class RecordingCompleteScreen : public engine::Component, public DoubleCashReward {
     ENGINE_COMPONENT(RecordingCompleteScreen, engine::Component)
     int doubled = 0;
-    void awake() override { RewardTargets<CompleteScreenReward>::join(*this, *this); }
-    void onDestroy() override { RewardTargets<CompleteScreenReward>::leave(*this); }
-    void double_cash() override { ++doubled; }
+    void awake() override { RewardTargets<DoubleCashReward>::join(*this, *this); }
+    void onDestroy() override { RewardTargets<DoubleCashReward>::leave(*this); }
+    void rewardDoubleCash() override { ++doubled; }
 };
 ENGINE_REFLECT(RecordingCompleteScreen) {}
 
@@ -77,7 +77,13 @@ struct ModeCase {
 
 TEST(Custom, EachSubModeSetsUpItsObjectsAndTheCar) {
     const std::vector<ModeCase> cases = {
-        {1, {"levelstext", "env_stunts_mode", "animskipbutton"}, {"env_other_mode", "cameradrv"}, 1, 4, "level", true},
+        {1,
+         {"levelstext", "env_stunts_mode", "animskipbutton"},
+         {"env_other_mode", "cameradrv"},
+         1,
+         4,
+         "level",
+         true},
         {2,
          {"reeedembutton", "its1", "its2", "driftsystem", "levelbutton"},
          {"dlight"},
@@ -85,13 +91,7 @@ TEST(Custom, EachSubModeSetsUpItsObjectsAndTheCar) {
          -1,
          "car_pos",
          false},
-        {3,
-         {"respawnbutton", "env_stunts_mode"},
-         {"ControlObject", "env_other_mode"},
-         1,
-         35,
-         "level",
-         false},
+        {3, {"respawnbutton", "env_stunts_mode"}, {"ControlObject", "env_other_mode"}, 1, 35, "level", false},
         {4, {"time"}, {"pause_button", "dlight"}, 0, -1, "carpos_1", false},
         {0, {}, {}, -1, -1, nullptr, false},
         {5, {}, {}, -1, -1, nullptr, false},
@@ -273,9 +273,12 @@ TEST(Custom, TheStartCountdownFreesTheCarAt5sAndHandsOverTheControlsAt5AndAHalf)
         bool controls;
     };
     float now = 0.0f;
-    for (auto [at, frozen, controls] :
-         {Moment{0.3f, true, false}, {0.6f, true, false}, {4.95f, true, false}, {5.1f, false, false},
-          {5.45f, false, false}, {5.6f, false, true}}) {
+    for (auto [at, frozen, controls] : {Moment{0.3f, true, false},
+                                        {0.6f, true, false},
+                                        {4.95f, true, false},
+                                        {5.1f, false, false},
+                                        {5.45f, false, false},
+                                        {5.6f, false, true}}) {
         SCOPED_TRACE("at " + std::to_string(at));
         stepTo(w, now, at);
         EXPECT_EQ(s.body->isKinematic(), frozen);
@@ -611,7 +614,8 @@ TEST(Custom, TheJumpButtonsOpenTheDriftFreeRideInTheirCar) {
 
 TEST(Custom, PoliceCarsComeAtAnyOfThePolicePositionsUnturned) {
     TestWorld w;
-    engine::PrefabRegistry::add({"TestPolice", [](engine::World& world) { return world.createObject("Police"); }});
+    engine::PrefabRegistry::add(
+        {"TestPolice", [](engine::World& world) { return world.createObject("Police"); }});
     StuntScene s(w);
     s.build();
     std::vector<GameObject*> points;

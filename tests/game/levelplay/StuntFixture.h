@@ -69,24 +69,22 @@ inline float rampHeight(int index) {
 /// grandparent "Course" holds the celebration "Confetti 1" and "Confetti 2" at children 1 and 2.
 inline void registerLevelTemplates(int count = game::Custom::kEndlessLevel + 1) {
     for (int i = 0; i < count; ++i) {
-        engine::PrefabRegistry::add({"Level " + std::to_string(i + 1), [i](engine::World& world) {
-                                         GameObject* root = world.createObject("Level");
-                                         GameObject* start = world.createObject("Start", root);
-                                         start->transform().setPosition(levelStart(i));
-                                         start->transform().setEulerAngles({0.0f, 90.0f, 0.0f});
-                                         GameObject* mission = world.createObject("Mission " + std::to_string(i), root);
-                                         world.createObject("ramp", mission)
-                                             ->transform()
-                                             .setPosition({0.0f, rampHeight(i), 0.0f});
-                                         GameObject* course = world.createObject("Course", root);
-                                         GameObject* goal = world.createObject("Goal", course);
-                                         world.createObject("Finish", goal)->setTag("Finish");
-                                         for (int c = 1; c <= 2; ++c) {
-                                             world.createObject("Confetti " + std::to_string(c), course)
-                                                 ->setActive(false);
-                                         }
-                                         return root;
-                                     }});
+        engine::PrefabRegistry::add(
+            {"Level " + std::to_string(i + 1), [i](engine::World& world) {
+                 GameObject* root = world.createObject("Level");
+                 GameObject* start = world.createObject("Start", root);
+                 start->transform().setPosition(levelStart(i));
+                 start->transform().setEulerAngles({0.0f, 90.0f, 0.0f});
+                 GameObject* mission = world.createObject("Mission " + std::to_string(i), root);
+                 world.createObject("ramp", mission)->transform().setPosition({0.0f, rampHeight(i), 0.0f});
+                 GameObject* course = world.createObject("Course", root);
+                 GameObject* goal = world.createObject("Goal", course);
+                 world.createObject("Finish", goal)->setTag("Finish");
+                 for (int c = 1; c <= 2; ++c) {
+                     world.createObject("Confetti " + std::to_string(c), course)->setActive(false);
+                 }
+                 return root;
+             }});
     }
 }
 
@@ -106,7 +104,7 @@ struct StuntScene {
     game::VT_GameController* controller = nullptr;
     game::noscontroller* boost = nullptr;
     game::AdCalls* ads = nullptr;
-    GameObject* car = nullptr; ///< the player car, "TestCar0(Clone)"
+    GameObject* car = nullptr;      ///< the player car, "TestCar0(Clone)"
     GameObject* otherCar = nullptr; ///< "TestCar1(Clone)", there when carCount is 2
     engine::Rigidbody* body = nullptr;
     engine::CarController* carController = nullptr;
@@ -120,20 +118,41 @@ struct StuntScene {
     std::shared_ptr<engine::Material> sky0, sky1;
     std::map<std::string, GameObject*> objects; ///< by controller field name
 
-    static constexpr const char* kFields[] = {
-        "uibuttons",     "fadeobj",         "upsdown",         "continuebutton",  "infinite_screen",
-        "its1",          "its2",            "levelfailed1",    "car_pos",         "env_other_mode",
-        "env_stunts_mode", "stuntTimer",    "ControlObject",   "LevelCompleteDialogue", "LevelFailDG",
-        "double_cash_btn", "dlight",        "driftsystem",     "controlbuttons",  "carpos_1",
-        "levelbutton",   "reeedembutton",   "levelstext",      "pause_button",    "respawnbutton",
-        "cameradrv",     "cameraobject",    "animskipbutton",  "time"};
+    static constexpr const char* kFields[] = {"uibuttons",
+                                              "fadeobj",
+                                              "upsdown",
+                                              "continuebutton",
+                                              "infinite_screen",
+                                              "its1",
+                                              "its2",
+                                              "levelfailed1",
+                                              "car_pos",
+                                              "env_other_mode",
+                                              "env_stunts_mode",
+                                              "stuntTimer",
+                                              "ControlObject",
+                                              "LevelCompleteDialogue",
+                                              "LevelFailDG",
+                                              "double_cash_btn",
+                                              "dlight",
+                                              "driftsystem",
+                                              "controlbuttons",
+                                              "carpos_1",
+                                              "levelbutton",
+                                              "reeedembutton",
+                                              "levelstext",
+                                              "pause_button",
+                                              "respawnbutton",
+                                              "cameradrv",
+                                              "cameraobject",
+                                              "animskipbutton",
+                                              "time"};
     /// What a scene keeps hidden until the run needs it.
-    static constexpr const char* kHidden[] = {"continuebutton", "infinite_screen", "levelfailed1",
-                                              "stuntTimer",     "LevelCompleteDialogue", "LevelFailDG",
-                                              "respawnbutton",  "animskipbutton",  "time",
-                                              "driftsystem",    "reeedembutton",   "levelbutton",
-                                              "its1",           "its2",            "levelstext",
-                                              "env_stunts_mode", "double_cash_btn"};
+    static constexpr const char* kHidden[] = {
+        "continuebutton",  "infinite_screen", "levelfailed1",   "stuntTimer", "LevelCompleteDialogue",
+        "LevelFailDG",     "respawnbutton",   "animskipbutton", "time",       "driftsystem",
+        "reeedembutton",   "levelbutton",     "its1",           "its2",       "levelstext",
+        "env_stunts_mode", "double_cash_btn"};
 
     explicit StuntScene(testing_support::TestWorld& world) : w(world) {}
 

@@ -26,7 +26,8 @@ struct IntroScene {
                                          intro = rig->addComponent<game::animcontroller>();
                                          cameras.clear();
                                          for (int c = 1; c <= 3; ++c) {
-                                             GameObject* cam = world.createObject("Shot" + std::to_string(c), rig);
+                                             GameObject* cam =
+                                                 world.createObject("Shot" + std::to_string(c), rig);
                                              cam->setActive(false);
                                              cameras.push_back(cam);
                                          }

@@ -43,7 +43,8 @@ struct TriggerScene {
         }
     }
     /// A trigger volume tagged `tag` at `at`.
-    GameObject* volume(TestWorld& w, const std::string& tag, Vec3 at = Vec3(0.0f), GameObject* parent = nullptr) {
+    GameObject* volume(TestWorld& w, const std::string& tag, Vec3 at = Vec3(0.0f),
+                       GameObject* parent = nullptr) {
         GameObject* v = w.make(tag + "Volume", parent);
         v->setTag(tag);
         v->transform().setPosition(at);
