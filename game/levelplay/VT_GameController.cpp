@@ -126,6 +126,16 @@ ENGINE_REFLECT(VT_GameController) {
 void VT_GameController::awake() {
     instance = this;
     RewardTargets<DoubleLevelReward>::join(*this, *this);
+    int& current = VT_SaveData::Instance().CurrentLevel;
+    if (!levels.empty() && (current < 0 || current >= static_cast<int>(levels.size()))) {
+        const int nearest = current < 0 ? 0 : static_cast<int>(levels.size()) - 1;
+        engine::log().warn("VT_GameController: level {} is not among the {} levels; playing level {}",
+                           current, levels.size(), nearest);
+        current = nearest;
+    }
+    // The car is there before anything in the scene starts: the stunt controller looks it up when it
+    // starts, and the test drive's start stores the previous car back into "carnum".
+    ActivePlayer();
 }
 
 void VT_GameController::onDestroy() {
@@ -137,14 +147,6 @@ void VT_GameController::start() {
     // levels this scene holds (the rule below compares "Level" with this count).
     Preferences::setInt(keys::Playablelevels1, static_cast<int>(levels.size()));
     playableLevels = Preferences::getInt(keys::Playablelevels1);
-    int& current = VT_SaveData::Instance().CurrentLevel;
-    if (!levels.empty() && (current < 0 || current >= static_cast<int>(levels.size()))) {
-        const int nearest = current < 0 ? 0 : static_cast<int>(levels.size()) - 1;
-        engine::log().warn("VT_GameController: level {} is not among the {} levels; playing level {}",
-                           current, levels.size(), nearest);
-        current = nearest;
-    }
-    ActivePlayer();
     ActiveLevel();
     activeLevelObjective();
     LevelStartEvent.raise();

@@ -68,8 +68,10 @@ class VT_GameController : public engine::Component, public DoubleLevelReward {
     /// Run time: the car spawned for this run (a copy of players["carnum"]).
     engine::Ref<engine::GameObject> playerCar;
 
+    /// Becomes the live controller and spawns the chosen car, before anything in the scene starts.
     void awake() override;
     void onDestroy() override;
+    /// Keeps the current level, starts its clock and raises LevelStartEvent.
     void start() override;
 
     void levelCompleted();

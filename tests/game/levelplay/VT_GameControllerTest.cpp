@@ -85,6 +85,24 @@ TEST(VT_GameController, SpawnsTheChosenCarAndKeepsOnlyTheCurrentLevel) {
     }
 }
 
+TEST(VT_GameController, TheCarIsThereBeforeAnythingInTheSceneStarts) {
+    // The stunt controller finds the car by name when it starts, and the test drive's start stores
+    // the previous car back into "carnum": the car must come from the choice made before the scene.
+    TestWorld w;
+    TemplateScene scene(w, timed(1, 0));
+    Preferences::setInt(keys::carnum, 2);
+    w->loadScene("VT_Gameplay");
+    w.step(); // built and awake, nothing started yet
+    ASSERT_NE(game::VT_GameController::instance.get(), nullptr);
+    EXPECT_FALSE(scene.controller().isTimerEnabled);
+    ASSERT_NE(w->find("TestCar2(Clone)"), nullptr);
+    Preferences::setInt(keys::carnum, 0);
+    w.step();
+    EXPECT_TRUE(scene.controller().isTimerEnabled);
+    EXPECT_EQ(scene.car()->name(), "TestCar2(Clone)");
+    EXPECT_EQ(w->find("TestCar0(Clone)"), nullptr);
+}
+
 TEST(VT_GameController, TheSceneStartsRunningWithSoundAndTellsItsListeners) {
     TestWorld w;
     Config config;
