@@ -37,6 +37,9 @@
 #include "game/levelplay/KeyBinding.h"
 #include "game/levelplay/StartCountdown.h"
 #include "game/levelplay/Timer.h"
+#include "game/levelplay/double_coins.h"
+#include "game/levelplay/levelcomplete.h"
+#include "game/levelplay/levelfailed.h"
 #include "game/levelplay/noscontroller.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadScene.h"
@@ -130,8 +133,11 @@ void registerGameKinds() {
     engine::TypeRegistry::add(Countdown_Timer::staticType());
     engine::TypeRegistry::add(Customs::staticType());
     engine::TypeRegistry::add(Dialough::staticType());
+    engine::TypeRegistry::add(double_coins::staticType());
     engine::TypeRegistry::add(Gamplay::staticType());
     engine::TypeRegistry::add(KeyBinding::staticType());
+    engine::TypeRegistry::add(levelcomplete::staticType());
+    engine::TypeRegistry::add(levelfailed::staticType());
     engine::TypeRegistry::add(noscontroller::staticType());
     engine::TypeRegistry::add(StartCountdown::staticType());
     engine::TypeRegistry::add(Timer::staticType());

@@ -4,6 +4,7 @@
 // rewards, and serves the pause, resume, restart, next-level, main-menu and doubled-reward buttons.
 // The stunt and free-ride controller (Custom) runs in the same scene and drives the sub-modes.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
@@ -58,8 +59,8 @@ class VT_GameController : public engine::Component, public DoubleLevelReward {
     std::vector<Level_Data> levels;
     Game_Dialogues Game_Elements;
     ScreenSwitch LevelCompleteEvent, LevelFailedEvent, LevelStartEvent; ///< raised at those moments
-    int minutes = 0, seconds = 0;                                     ///< the time left, for display
-    std::string time;                                                 ///< the time left as "mm:ss"
+    int minutes = 0, seconds = 0;                                       ///< the time left, for display
+    std::string time;                                                   ///< the time left as "mm:ss"
     bool isTimerEnabled = false;
     bool TimerPaused = false;
     float LevelTime = 0.0f; ///< seconds left
@@ -67,8 +68,10 @@ class VT_GameController : public engine::Component, public DoubleLevelReward {
     /// Run time: the car spawned for this run (a copy of players["carnum"]).
     engine::Ref<engine::GameObject> playerCar;
 
+    /// Becomes the live controller and spawns the chosen car, before anything in the scene starts.
     void awake() override;
     void onDestroy() override;
+    /// Keeps the current level, starts its clock and raises LevelStartEvent.
     void start() override;
 
     void levelCompleted();
@@ -88,6 +91,27 @@ class VT_GameController : public engine::Component, public DoubleLevelReward {
     void checkLevelReward();
     engine::Routine completeDialogue();
     engine::Routine failedDialogue();
+
+    /// The level being played, levels[CurrentLevel] (held inside the list), or null without levels.
+    Level_Data* currentLevel();
+    /// The chosen car's template, players["carnum"] (held inside the list), or empty without cars.
+    std::string chosenPlayer() const;
+
+private:
+    void startCompleteDialogue() { startRoutine("completeDialogue", completeDialogue()); }
+    void startFailedDialogue() { startRoutine("failedDialogue", failedDialogue()); }
+    /// SetPlayerPosition with the chosen car, for the scene dump and the driver.
+    void placeChosenPlayer(engine::GameObject* Position) { SetPlayerPosition(chosenPlayer(), Position); }
+    void spawn(const std::string& Player, const engine::Vec3& position, const engine::Quat& rotation);
+    void leaveFor(const std::string& scene);
+    void show(const engine::Ref<engine::GameObject>& object, bool shown, const char* field);
+    /// The player car's sound holder (the "All Audio Sources" child of Custom's car), or null.
+    engine::GameObject* carSounds() const;
+
+    bool m_runEnded = false; ///< completed, or failed by time: the other ending is refused
+    int m_coinsPaid = 0;     ///< completion reward paid in this run (what "2xReward" pays again)
+    int m_gemsPaid = 0;
+    bool m_doubled = false; ///< the doubled reward has been paid
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 // enough, raises a multiplier as the drift grows, banks the drift after a pause, loses it on any
 // collision, and at the end turns the banked total into coins.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Text.h"
 #include "game/levelplay/DriftScorer.h"
 
@@ -42,6 +43,23 @@ class ScoreManager : public engine::Component, public DriftScorer {
     void EndCounting();
     void DropScore();
     void IncreaseMultiplier();
+
+    /// The drift angle of `forward` against `velocity` on the ground plane, degrees 0..180; 0 when
+    /// either has no horizontal part.
+    static float driftAngle(const engine::Vec3& forward, const engine::Vec3& velocity);
+
+private:
+    void colorchange();
+    void ReturnDriftPenalty();
+    /// Adds the running drift to the total and starts a new one.
+    void bank();
+    /// Shows the results panel and pays the shown total in coins into `total` / `reward`.
+    void finish(const engine::Ref<engine::Text>& total, const engine::Ref<engine::Text>& reward,
+                const char* how);
+    /// The player car's speed in km/h, as its car controller reports it.
+    float speedOf(const engine::GameObject& car) const;
+
+    bool m_paid = false; ///< the total was paid in coins (once per run)
 };
 
 } // namespace game
