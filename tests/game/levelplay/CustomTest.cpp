@@ -609,6 +609,8 @@ TEST(Custom, TheJumpButtonsOpenTheDriftFreeRideInTheirCar) {
         ASSERT_TRUE(s.custom->typeInfo().findOperation(op)->call(*s.custom, "", error));
         EXPECT_EQ(Preferences::getInt(keys::modes), 2);
         EXPECT_EQ(Preferences::getInt(keys::carnum), car);
+        // The template controller's restart: its loading screen, then the scene again.
+        EXPECT_TRUE(s.controller->Game_Elements.LoadingScreen->activeSelf());
     }
 }
 

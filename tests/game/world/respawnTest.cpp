@@ -59,6 +59,7 @@ TEST(respawn, WaterEndsTheRunWithTheFailurePanelOutsideTheTestDrive) {
         EXPECT_TRUE(ws.s.shown("levelfailed1"));
         EXPECT_EQ(ws.scorer->failures, 1);
         EXPECT_EQ(Preferences::getInt(keys::carnum), 0);
+        EXPECT_FALSE(ws.s.controller->Game_Elements.LoadingScreen->activeSelf());
     }
 }
 
@@ -68,6 +69,8 @@ TEST(respawn, WaterInTheTestDriveGoesBackWithThePreviousCarAndNoPanel) {
     Preferences::setInt(keys::carnum, 0); // the test car, as a fresh garage would have left it
     ws.splash(w);
     EXPECT_EQ(Preferences::getInt(keys::carnum), 1);
+    // The template controller's way to the menu: its loading screen first.
+    EXPECT_TRUE(ws.s.controller->Game_Elements.LoadingScreen->activeSelf());
     EXPECT_TRUE(ws.s.car->activeSelf());
     EXPECT_FLOAT_EQ(w->timeScale(), 1.0f);
     EXPECT_FALSE(ws.s.shown("levelfailed1"));
