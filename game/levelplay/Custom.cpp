@@ -293,6 +293,10 @@ void Custom::findPlayerCar() {
 void Custom::fillBoostLists() {
     noscontroller* boost = noscontroller::instance.get();
     if (boost == nullptr) {
+        // A boost button hidden until the countdown ends has not woken yet.
+        boost = world().findObjectOfType<noscontroller>(true);
+    }
+    if (boost == nullptr) {
         engine::log().info("Custom: the scene has no boost; no trails to hand over");
         return;
     }

@@ -206,25 +206,29 @@ TEST(Custom, TheCommonSetUpFindsTheSpawnedCarAndResetsTheRun) {
     engine::AudioListener::setVolume(1.0f);
 }
 
-TEST(Custom, TheBoostGetsTheTaggedTrailsAndFlames) {
-    TestWorld w;
-    Preferences::setInt(keys::modes, 2);
-    StuntScene s(w);
-    s.build();
-    w.build([&] {
-        for (const auto& [tag, count] : {std::pair{"trials", 2}, {"trails", 3}, {"fireparticles", 1}}) {
-            for (int i = 0; i < count; ++i) {
-                w.make(std::string(tag) + std::to_string(i), s.car)->setTag(tag);
+TEST(Custom, TheBoostGetsTheTaggedTrailsAndFlamesEvenWhileItsButtonIsHidden) {
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "boost hidden" : "boost shown");
+        TestWorld w;
+        Preferences::setInt(keys::modes, 2);
+        StuntScene s(w);
+        s.boostShown = !hidden; // hidden, it has not made itself the live boost
+        s.build();
+        w.build([&] {
+            for (const auto& [tag, count] : {std::pair{"trials", 2}, {"trails", 3}, {"fireparticles", 1}}) {
+                for (int i = 0; i < count; ++i) {
+                    w.make(std::string(tag) + std::to_string(i), s.car)->setTag(tag);
+                }
             }
-        }
-    });
-    w.step();
-    ASSERT_EQ(s.boost->trails.size(), 2u);
-    ASSERT_EQ(s.boost->trails1.size(), 3u);
-    ASSERT_EQ(s.boost->fireparticles.size(), 1u);
-    EXPECT_EQ(s.boost->trails[1]->name(), "trials1");
-    EXPECT_EQ(s.boost->trails1[2]->name(), "trails2");
-    EXPECT_EQ(s.boost->fireparticles[0]->name(), "fireparticles0");
+        });
+        w.step();
+        ASSERT_EQ(s.boost->trails.size(), 2u);
+        ASSERT_EQ(s.boost->trails1.size(), 3u);
+        ASSERT_EQ(s.boost->fireparticles.size(), 1u);
+        EXPECT_EQ(s.boost->trails[1]->name(), "trials1");
+        EXPECT_EQ(s.boost->trails1[2]->name(), "trails2");
+        EXPECT_EQ(s.boost->fireparticles[0]->name(), "fireparticles0");
+    }
 }
 
 TEST(Custom, TheStuntLevelIsLaidWithItsCaptionAndStartPoint) {

@@ -117,6 +117,7 @@ struct StuntScene {
     engine::Animation* rewardAnimation = nullptr;
     std::shared_ptr<engine::Material> sky0, sky1;
     std::map<std::string, GameObject*> objects; ///< by controller field name
+    bool boostShown = true; ///< false: the boost's object is hidden from the start (it never woke)
 
     static constexpr const char* kFields[] = {"uibuttons",
                                               "fadeobj",
@@ -263,6 +264,7 @@ struct StuntScene {
             GameObject* hud = w.make("Boost", scene);
             boost = hud->addComponent<game::noscontroller>();
             boost->setEnabled(false);
+            hud->setActive(boostShown);
 
             // An ad manager that never reaches a network: it logs each interstitial request, and
             // with the cross-promotion switch on it grants every reward at once.
