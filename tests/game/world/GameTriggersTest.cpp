@@ -395,3 +395,32 @@ TEST(GameTriggers, DownForceZonesPullTheCarWhileItIsInside) {
     w.advance(0.5f);
     EXPECT_NEAR(t.s.body->velocity().y, vy, 0.01f);
 }
+
+TEST(GameTriggers, WithoutAStuntControllerItOnlyCounts) {
+    TestWorld w;
+    Preferences::setInt(keys::modes, 1);
+    game::GameTriggers* bare = nullptr;
+    GameObject* car = nullptr;
+    w.build([&] {
+        car = w.make("LoneCar");
+        car->addComponent<engine::Rigidbody>()->useGravity = false;
+        bare = car->addComponent<game::GameTriggers>();
+    });
+    w.step();
+    EXPECT_TRUE(stunt_test::logged("the scene has no stunt controller"));
+    for (const char* tag : {"coin", "SavePoint", "Finish", "GameOver", "Infinite_Mode", "downforce"}) {
+        GameObject* v = w.make(std::string(tag) + "Volume");
+        v->setTag(tag);
+        v->addComponent<engine::Collider>()->isTrigger = true;
+        w->sendTrigger(*car, *v->getComponent<engine::Collider>(), TriggerPhase::Enter);
+    }
+    for (const engine::OperationInfo& op : game::GameTriggers::staticType().ownOperations()) {
+        std::string error;
+        EXPECT_TRUE(op.call(*bare, "", error)) << op.name;
+    }
+    w.advance(5.0f);
+    EXPECT_EQ(bare->coinscount, 1);
+    EXPECT_TRUE(bare->savepoint);
+    EXPECT_TRUE(bare->onetime);
+    EXPECT_EQ(Preferences::getInt(keys::coinscount), 1);
+}
