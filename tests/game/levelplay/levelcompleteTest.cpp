@@ -173,3 +173,18 @@ TEST(levelcomplete, AShownAmountThatIsNotANumberPaysNothing) {
         EXPECT_TRUE(engine::logContains("not an amount; nothing paid"));
     }
 }
+
+TEST(levelcomplete, OnlyTheCompleteScreensDoublingStringsDoubleIt) {
+    TestWorld w;
+    Results r(w);
+    auto* screen = r.completeScreen();
+    r.show(*screen);
+    screen->levelcomCoins->text = "300";
+    for (const char* reward : {"", "DOUBLE CASH", "Double_Cash", "2xReward", "drift_double"}) {
+        SCOPED_TRACE(std::string("'") + reward + "'");
+        r.ads->RewardVideo(reward);
+        EXPECT_EQ(coins(), 0);
+        EXPECT_EQ(screen->levelcomCoins->text, "300");
+        EXPECT_TRUE(screen->coins2xbutton->activeSelf());
+    }
+}
