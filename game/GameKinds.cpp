@@ -4,6 +4,8 @@
 #include "game/levelplay/animcontroller.h"
 #include "game/world/GameTriggers.h"
 #include "game/world/ScoreManager.h"
+#include "game/world/jump.h"
+#include "game/world/respawn.h"
 
 #include "engine/core/Reflection.h"
 #include "game/ads/AdCalls.h"
@@ -182,6 +184,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(FollowPlayerCar::staticType());
     engine::TypeRegistry::add(Health_freemode::staticType());
     engine::TypeRegistry::add(HealthBar::staticType());
+    engine::TypeRegistry::add(jump::staticType());
     engine::TypeRegistry::add(LightAdjuster::staticType());
     engine::TypeRegistry::add(MiniMap::staticType());
     engine::TypeRegistry::add(Missions_Trigger::staticType());
@@ -191,6 +194,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(PoliceTrigger::staticType());
     engine::TypeRegistry::add(PursuitDriver::staticType());
     engine::TypeRegistry::add(realSpeedOMeter::staticType());
+    engine::TypeRegistry::add(respawn::staticType());
     engine::TypeRegistry::add(Rotate::staticType());
     engine::TypeRegistry::add(rotateit::staticType());
     engine::TypeRegistry::add(Rotation_off::staticType());

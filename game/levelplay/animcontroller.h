@@ -15,7 +15,6 @@ class animcontroller : public engine::Component {
     engine::Ref<engine::GameObject> uibuttons, upsdown, fadeobj; ///< taken from Custom when it starts
     bool skipanim = false;
 
-    void awake() override;
     void onDestroy() override;
     void start() override;
 
@@ -23,7 +22,12 @@ class animcontroller : public engine::Component {
     void camera2shift();
     void camera3shift();
     void cameraend();
+    /// Stops the intro: every shot and overlay hidden; calls already scheduled still run, but the
+    /// end no longer hands over.
     void skipanimation();
+
+private:
+    void show(const engine::Ref<engine::GameObject>& object, bool shown, const char* field);
 };
 
 } // namespace game

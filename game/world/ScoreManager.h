@@ -5,10 +5,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Text.h"
+#include "game/levelplay/DriftScorer.h"
 
 namespace game {
 
-class ScoreManager : public engine::Component {
+class ScoreManager : public engine::Component, public DriftScorer {
     ENGINE_COMPONENT(ScoreManager, engine::Component)
 
     /// The live scorer; a second one in the scene destroys itself.
@@ -38,7 +39,7 @@ class ScoreManager : public engine::Component {
 
     void wastescore();
     void complete();
-    void fail();
+    void fail() override;
     void EndCounting();
     void DropScore();
     void IncreaseMultiplier();
