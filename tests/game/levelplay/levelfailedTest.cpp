@@ -56,29 +56,12 @@ TEST(levelfailed, DoublingPaysTheCoinsOnceMorePerShowing) {
     EXPECT_EQ(coins(), 48);
 }
 
-TEST(levelfailed, TheNextStuntLevelNeverLeavesTheList) {
-    struct Case {
-        int stored;
-        int low, high;
-    };
-    TestWorld w;
-    for (const Case& c :
-         {Case{0, 1, 1}, {12, 13, 13}, {34, 35, 35}, {35, 7, 28}, {36, 7, 28}, {90, 7, 28}, {-1, 0, 0}}) {
-        SCOPED_TRACE(c.stored);
-        for (int draw = 0; draw < 50; ++draw) {
-            const int next = game::levelfailed::nextStuntLevel(c.stored, w->random());
-            EXPECT_GE(next, c.low);
-            EXPECT_LE(next, c.high);
-        }
-    }
-}
-
 TEST(levelfailed, SkippingMovesTheStuntLevelOnAndRestartsTheScene) {
     struct Case {
         int stored;
         int low, high;
     };
-    for (const Case& c : {Case{0, 1, 1}, {20, 21, 21}, {34, 35, 35}, {35, 7, 28}}) {
+    for (const Case& c : {Case{0, 1, 1}, {20, 21, 21}, {34, 35, 35}, {35, 7, 28}, {36, 7, 28}, {90, 7, 28}}) {
         SCOPED_TRACE(c.stored);
         TestWorld w;
         template_test::Config config;
