@@ -103,3 +103,18 @@ TEST(levelfailed, SkippingWithoutTheTemplateControllerStillReloads) {
     EXPECT_NE(w->findObjectOfType<game::levelfailed>(), screen);
     EXPECT_TRUE(engine::logContains("no template controller"));
 }
+
+TEST(levelfailed, TheStuntControllersFailureShowsTheScreenThatPays) {
+    TestWorld w;
+    Results r(w);
+    auto* screen = r.failedScreen();
+    r.stunt->LevelFailDG = &screen->gameObject();
+    Preferences::setInt(keys::coinscount, 4);
+    r.stunt->Level_Failed();
+    w.advance(0.1f);
+    EXPECT_EQ(coins(), 0);
+    w.advance(0.2f);
+    EXPECT_TRUE(screen->gameObject().activeSelf());
+    EXPECT_EQ(coins(), 4);
+    EXPECT_EQ(screen->levelfailecoins->text, "4");
+}
