@@ -74,27 +74,38 @@ class VT_GameController : public engine::Component, public DoubleLevelReward {
     /// Keeps the current level, starts its clock and raises LevelStartEvent.
     void start() override;
 
+    /// Ends the run as completed (once; refused after a time-out): reward, progress, banner, and
+    /// the panel 1 s later with time stopped.
     void levelCompleted();
+    /// The next level (after level 29 a replay level from 6 to 28), through a reload.
     void NextBtn();
     void mainMenu();
+    /// Reloads the scene on the same level.
     void restart();
+    /// Stops time and the car's sounds and shows PauseMenu; resume() gives both back.
     void gamePause();
     void resume();
+    /// Asks for the "2xReward" ad.
     void doubleRewardBtn();
+    /// Pays the reward this run's completion paid once more (once).
     void doubleTheReward() override;
+    /// One second of the time limit; at 0 the run fails.
     void GameTimer();
     /// Moves the template to `Position`'s pose, then spawns the car (the drift free ride's start).
     void SetPlayerPosition(const std::string& Player, engine::GameObject* Position);
     void ActivePlayer();
     void ActiveLevel();
+    /// Shows the level's objective on objectivePanel; hides the panel for a level without one.
     void activeLevelObjective();
     void checkLevelReward();
     engine::Routine completeDialogue();
     engine::Routine failedDialogue();
 
-    /// The level being played, levels[CurrentLevel] (held inside the list), or null without levels.
+    /// levels[CurrentLevel], or null for a scene without levels (the controller moves a stored
+    /// level outside the list to the nearest one when it awakes).
     Level_Data* currentLevel();
-    /// The chosen car's template, players["carnum"] (held inside the list), or empty without cars.
+    /// players["carnum"], the nearest entry for a stored car outside the list (logged), or empty
+    /// without cars.
     std::string chosenPlayer() const;
 
 private:

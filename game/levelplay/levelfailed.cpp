@@ -21,9 +21,6 @@ const bool kResetRegistered = [] {
     return true;
 }();
 
-/// Replay levels drawn once the list has been played through.
-constexpr int kFirstReplayLevel = 7, kLastReplayLevel = 28;
-
 void rewardVideo(const char* reward) {
     if (AdCalls* ads = AdCalls::instance.get()) {
         ads->RewardVideo(reward);
@@ -92,16 +89,11 @@ void levelfailed::skip_level() {
     rewardVideo("Skip_Level");
 }
 
-int levelfailed::nextStuntLevel(int stored, engine::Random& random) {
-    if (stored < Custom::kEndlessLevel) {
-        return stored + 1;
-    }
-    return random.rangeInclusive(kFirstReplayLevel, kLastReplayLevel);
-}
-
 void levelfailed::level_skip() {
+    // A skip moves on as a completion does, so skipping the last level replays one, never an index
+    // past the list.
     const int stored = Preferences::getInt(keys::stuntLevels);
-    Preferences::setInt(keys::stuntLevels, nextStuntLevel(stored, world().random()));
+    Preferences::setInt(keys::stuntLevels, Custom::nextStuntLevel(stored, world().random()));
     if (VT_GameController* controller = VT_GameController::instance.get()) {
         controller->restart();
         return;

@@ -2,7 +2,6 @@
 // The level-failed screen of the template driving scene: pays the coins picked up in the failed run
 // each time it is shown, offers to double them and to skip the level, each through a rewarded ad.
 #include "engine/core/Component.h"
-#include "engine/core/Random.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardTargets.h"
 
@@ -29,12 +28,8 @@ class levelfailed : public engine::Component, public FailedScreenReward {
     void double_failed() override;
     /// The skip button: a rewarded ad for "Skip_Level".
     void skip_level();
-    /// Moves "stuntLevels" on as a completion does and restarts the scene.
+    /// Moves "stuntLevels" on as a completion does (Custom::nextStuntLevel) and restarts the scene.
     void level_skip() override;
-
-    /// The stunt level after stored index `stored`: the next one, or after the last (the endless
-    /// run, 35) and beyond, a replay level drawn from 7 to 28.
-    static int nextStuntLevel(int stored, engine::Random& random);
 
 private:
     bool m_doubled = false; ///< this showing's coins were doubled

@@ -40,11 +40,11 @@ inline int interstitialsAsked() {
     return n;
 }
 
-/// The car templates "TestCar0".."TestCar2" (copies are "TestCarN(Clone)"), each a body with the
+/// The car templates "VtTestCar0".."VtTestCar2" (copies are "VtTestCarN(Clone)"), each a body with the
 /// "All Audio Sources" child that holds a car's sounds.
 inline void registerCars() {
     for (int i = 0; i < 3; ++i) {
-        engine::PrefabRegistry::add({"TestCar" + std::to_string(i), [](engine::World& world) {
+        engine::PrefabRegistry::add({"VtTestCar" + std::to_string(i), [](engine::World& world) {
                                          GameObject* root = world.createObject("Car");
                                          root->setTag("Player");
                                          root->addComponent<engine::Rigidbody>();
@@ -72,7 +72,7 @@ inline void buildScene(engine::World& w, const Config& config) {
     engine::World::ConstructionScope scope(w);
     GameObject* root = w.createObject("Scene");
     auto* controller = w.createObject("GameController", root)->addComponent<game::VT_GameController>();
-    controller->players = {"TestCar0", "TestCar1", "TestCar2"};
+    controller->players = {"VtTestCar0", "VtTestCar1", "VtTestCar2"};
     controller->levels = config.levels;
     for (size_t i = 0; i < controller->levels.size(); ++i) {
         GameObject* level = w.createObject("Level " + std::to_string(i), root);

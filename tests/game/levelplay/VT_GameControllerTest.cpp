@@ -51,14 +51,14 @@ TEST(VT_GameController, SpawnsTheChosenCarAndKeepsOnlyTheCurrentLevel) {
         int levelKept;     // and the level shown
         bool atSpawnPoint; // the drift free ride starts at the level's spawn point
     };
-    for (const Case& c : {Case{1, 1, 4, "TestCar1(Clone)", 4, false},
-                          {2, 2, 3, "TestCar2(Clone)", 3, true},
-                          {3, 0, 0, "TestCar0(Clone)", 0, false},
-                          {4, 1, 0, "TestCar1(Clone)", 0, false},
-                          {0, 0, 29, "TestCar0(Clone)", 29, false},
+    for (const Case& c : {Case{1, 1, 4, "VtTestCar1(Clone)", 4, false},
+                          {2, 2, 3, "VtTestCar2(Clone)", 3, true},
+                          {3, 0, 0, "VtTestCar0(Clone)", 0, false},
+                          {4, 1, 0, "VtTestCar1(Clone)", 0, false},
+                          {0, 0, 29, "VtTestCar0(Clone)", 29, false},
                           // Stored choices the lists do not hold play the nearest entry.
-                          {2, 9, 45, "TestCar2(Clone)", 29, true},
-                          {1, -2, -1, "TestCar0(Clone)", 0, false}}) {
+                          {2, 9, 45, "VtTestCar2(Clone)", 29, true},
+                          {1, -2, -1, "VtTestCar0(Clone)", 0, false}}) {
         SCOPED_TRACE("modes " + std::to_string(c.modes) + " car " + std::to_string(c.carnum) + " level " +
                      std::to_string(c.currentLevel));
         TestWorld w;
@@ -95,12 +95,12 @@ TEST(VT_GameController, TheCarIsThereBeforeAnythingInTheSceneStarts) {
     w.step(); // built and awake, nothing started yet
     ASSERT_NE(game::VT_GameController::instance.get(), nullptr);
     EXPECT_FALSE(scene.controller().isTimerEnabled);
-    ASSERT_NE(w->find("TestCar2(Clone)"), nullptr);
+    ASSERT_NE(w->find("VtTestCar2(Clone)"), nullptr);
     Preferences::setInt(keys::carnum, 0);
     w.step();
     EXPECT_TRUE(scene.controller().isTimerEnabled);
-    EXPECT_EQ(scene.car()->name(), "TestCar2(Clone)");
-    EXPECT_EQ(w->find("TestCar0(Clone)"), nullptr);
+    EXPECT_EQ(scene.car()->name(), "VtTestCar2(Clone)");
+    EXPECT_EQ(w->find("VtTestCar0(Clone)"), nullptr);
 }
 
 TEST(VT_GameController, TheSceneStartsRunningWithSoundAndTellsItsListeners) {

@@ -173,3 +173,39 @@ TEST(levelcomplete, AShownAmountThatIsNotANumberPaysNothing) {
         EXPECT_TRUE(engine::logContains("not an amount; nothing paid"));
     }
 }
+
+TEST(levelcomplete, OnlyTheCompleteScreensDoublingStringsDoubleIt) {
+    TestWorld w;
+    Results r(w);
+    auto* screen = r.completeScreen();
+    r.show(*screen);
+    screen->levelcomCoins->text = "300";
+    for (const char* reward : {"", "DOUBLE CASH", "Double_Cash", "2xReward", "drift_double"}) {
+        SCOPED_TRACE(std::string("'") + reward + "'");
+        r.ads->RewardVideo(reward);
+        EXPECT_EQ(coins(), 0);
+        EXPECT_EQ(screen->levelcomCoins->text, "300");
+        EXPECT_TRUE(screen->coins2xbutton->activeSelf());
+    }
+}
+
+TEST(levelcomplete, TheStuntControllersFinishShowsTheScreenThatPays) {
+    TestWorld w;
+    Results r(w);
+    auto* screen = r.completeScreen();
+    r.stunt->LevelCompleteDialogue = &screen->gameObject();
+    Preferences::setInt(keys::coinscount, 3);
+    Preferences::setInt(keys::failtime, 1);
+    r.stunt->Level_Completed();
+    w.advance(0.1f);
+    EXPECT_FALSE(screen->gameObject().activeSelf());
+    EXPECT_EQ(coins(), 0);
+    w.advance(0.2f); // the controller's two short waits, then the screen's first frame
+    ASSERT_TRUE(screen->gameObject().activeSelf());
+    EXPECT_TRUE(r.stunt->wing);
+    EXPECT_GE(screen->levelreward, 243); // 3 / 2 = 1 times the base
+    EXPECT_LE(screen->levelreward, 430);
+    EXPECT_EQ(coins(), screen->levelreward + 3);
+    EXPECT_TRUE(screen->stars[1]->activeSelf());
+    EXPECT_FALSE(screen->stars[2]->activeSelf());
+}

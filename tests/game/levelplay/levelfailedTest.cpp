@@ -56,29 +56,12 @@ TEST(levelfailed, DoublingPaysTheCoinsOnceMorePerShowing) {
     EXPECT_EQ(coins(), 48);
 }
 
-TEST(levelfailed, TheNextStuntLevelNeverLeavesTheList) {
-    struct Case {
-        int stored;
-        int low, high;
-    };
-    TestWorld w;
-    for (const Case& c :
-         {Case{0, 1, 1}, {12, 13, 13}, {34, 35, 35}, {35, 7, 28}, {36, 7, 28}, {90, 7, 28}, {-1, 0, 0}}) {
-        SCOPED_TRACE(c.stored);
-        for (int draw = 0; draw < 50; ++draw) {
-            const int next = game::levelfailed::nextStuntLevel(c.stored, w->random());
-            EXPECT_GE(next, c.low);
-            EXPECT_LE(next, c.high);
-        }
-    }
-}
-
 TEST(levelfailed, SkippingMovesTheStuntLevelOnAndRestartsTheScene) {
     struct Case {
         int stored;
         int low, high;
     };
-    for (const Case& c : {Case{0, 1, 1}, {20, 21, 21}, {34, 35, 35}, {35, 7, 28}}) {
+    for (const Case& c : {Case{0, 1, 1}, {20, 21, 21}, {34, 35, 35}, {35, 7, 28}, {36, 7, 28}, {90, 7, 28}}) {
         SCOPED_TRACE(c.stored);
         TestWorld w;
         template_test::Config config;
@@ -119,4 +102,19 @@ TEST(levelfailed, SkippingWithoutTheTemplateControllerStillReloads) {
     EXPECT_EQ(Preferences::getInt(keys::stuntLevels), 4);
     EXPECT_NE(w->findObjectOfType<game::levelfailed>(), screen);
     EXPECT_TRUE(engine::logContains("no template controller"));
+}
+
+TEST(levelfailed, TheStuntControllersFailureShowsTheScreenThatPays) {
+    TestWorld w;
+    Results r(w);
+    auto* screen = r.failedScreen();
+    r.stunt->LevelFailDG = &screen->gameObject();
+    Preferences::setInt(keys::coinscount, 4);
+    r.stunt->Level_Failed();
+    w.advance(0.1f);
+    EXPECT_EQ(coins(), 0);
+    w.advance(0.2f);
+    EXPECT_TRUE(screen->gameObject().activeSelf());
+    EXPECT_EQ(coins(), 4);
+    EXPECT_EQ(screen->levelfailecoins->text, "4");
 }
