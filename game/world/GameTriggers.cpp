@@ -57,6 +57,7 @@ ENGINE_REFLECT(GameTriggers) {
     r.field("onetimee", &GameTriggers::onetimee);
     r.field("gravity", &GameTriggers::gravity);
     r.field("isDownForce", &GameTriggers::isDownForce);
+    r.property("depth", &GameTriggers::depthFocalLength, &GameTriggers::setDepthFocalLength);
     r.op("respawner1", &GameTriggers::respawner1);
     r.op("levelfailed", &GameTriggers::levelfailed);
     r.op("cameraanim", &GameTriggers::cameraanim);
@@ -65,6 +66,16 @@ ENGINE_REFLECT(GameTriggers) {
 
 void GameTriggers::setRespawnRotation(engine::Vec4 q) {
     RespawnRotation = glm::normalize(engine::Quat(q.w, q.x, q.y, q.z));
+}
+
+float GameTriggers::depthFocalLength() const {
+    return depth && depth->depthOfField ? depth->depthOfField->focalLength : 0.0f;
+}
+
+void GameTriggers::setDepthFocalLength(float millimetres) {
+    if (depth && depth->depthOfField) {
+        depth->depthOfField->focalLength = millimetres;
+    }
 }
 
 void GameTriggers::awake() {

@@ -76,6 +76,9 @@ private:
         return {RespawnRotation.x, RespawnRotation.y, RespawnRotation.z, RespawnRotation.w};
     }
     void setRespawnRotation(engine::Vec4 q);
+    /// `depth` as the scene dump shows it: the focal length of its depth of field, 0 without one.
+    float depthFocalLength() const;
+    void setDepthFocalLength(float millimetres);
 
     /// The animation of the finish camera: on the first child of the first child of the camera rig.
     engine::Animation* finishCameraAnimation() const;

@@ -235,6 +235,9 @@ TEST(GameTriggers, TheFinishSlowsDownCelebratesAndHandsTheRunToTheController) {
     EXPECT_TRUE(t.s.finishCamera->enabled());
     EXPECT_FLOAT_EQ(volume->profile->depthOfField->focalLength, 116.0f);
     EXPECT_EQ(t.triggers->depth, volume->profile);
+    const engine::FieldInfo* depth = game::GameTriggers::staticType().findField("depth");
+    ASSERT_NE(depth, nullptr);
+    EXPECT_TRUE(depth->type->equalsText(depth->locate(static_cast<engine::Component*>(t.triggers)), "116"));
     w.advance(1.15f);
     EXPECT_TRUE(t.s.finishCamera->enabled());
     w.advance(0.15f);
