@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Animation.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/vehicle/VehicleSettings.h"
 #include "game/ads/AdCalls.h"
@@ -53,7 +54,7 @@ engine::Ref<Custom> Custom::instance;
 
 ENGINE_REFLECT(Custom) {
     r.staticField("instance", &Custom::instance);
-    r.property("skyboxes", &Custom::skyboxNames, &Custom::setSkyboxNames);
+    r.field("skyboxes", &Custom::skyboxes);
     r.field("cameraobject", &Custom::cameraobject);
     r.field("uibuttons", &Custom::uibuttons);
     r.field("fadeobj", &Custom::fadeobj);
@@ -313,10 +314,14 @@ void Custom::fillBoostLists() {
 }
 
 void Custom::setSky(size_t index) {
-    if (index < skyboxes.size() && skyboxes[index]) {
-        engine::RenderSettings::setSkybox(skyboxes[index]);
-    } else {
+    if (index >= skyboxes.size()) {
         engine::log().warn("Custom: no sky {} among the {} skyboxes; the sky stays", index, skyboxes.size());
+        return;
+    }
+    if (auto sky = engine::Material::findByName(skyboxes[index])) {
+        engine::RenderSettings::setSkybox(std::move(sky));
+    } else {
+        engine::log().warn("Custom: no sky material '{}'; the sky stays", skyboxes[index]);
     }
 }
 
@@ -678,25 +683,6 @@ void Custom::placeCar(const ObjectRef& pose, const char* field) {
     engine::Transform& car = My_corolla_car->transform();
     car.setPosition(pose->transform().position());
     car.setRotation(pose->transform().rotation());
-}
-
-std::vector<std::string> Custom::skyboxNames() const {
-    std::vector<std::string> names;
-    for (const auto& sky : skyboxes) {
-        names.push_back(sky ? sky->name : "");
-    }
-    return names;
-}
-
-void Custom::setSkyboxNames(std::vector<std::string> names) {
-    skyboxes.clear();
-    for (const std::string& name : names) {
-        auto sky = engine::Material::findByName(name);
-        if (!sky) {
-            engine::log().warn("Custom: no sky material '{}'", name);
-        }
-        skyboxes.push_back(std::move(sky));
-    }
 }
 
 void Custom::setCoinClip(std::string name) {

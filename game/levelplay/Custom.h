@@ -12,7 +12,6 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardTargets.h"
@@ -40,7 +39,8 @@ class Custom : public engine::Component, public RespawnContinueReward {
     /// The live controller, set when the scene starts.
     static engine::Ref<Custom> instance;
 
-    std::vector<std::shared_ptr<engine::Material>> skyboxes; ///< [0] modes 2 and 4, [1] modes 1 and 3
+    /// Sky materials by name: [0] for modes 2 and 4, [1] for modes 1 and 3.
+    std::vector<std::string> skyboxes;
     ObjectRef cameraobject;                ///< the chase camera rig (the level triggers use it)
     ObjectRef uibuttons, fadeobj, upsdown; ///< taken over by the intro camera
     ObjectRef continuebutton;              ///< the continue offer; child 0's child 1 carries the countdown
@@ -153,8 +153,6 @@ private:
     void findPlayerCar();
     void fillBoostLists();
     engine::Text* continueText() const;
-    std::vector<std::string> skyboxNames() const;
-    void setSkyboxNames(std::vector<std::string> names);
     std::string coinClip() const { return coinssound ? coinssound->name() : ""; }
     void setCoinClip(std::string name);
     std::string positionClip() const { return positionsound ? positionsound->name() : ""; }

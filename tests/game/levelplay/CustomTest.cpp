@@ -744,3 +744,40 @@ TEST(Custom, ASceneWithoutItsPartsLogsAndGoesOn) {
 }
 
 } // namespace
+
+TEST(Custom, SkiesAndSoundsAreNamedInTheScene) {
+    TestWorld w;
+    Preferences::setInt(keys::modes, 2);
+    StuntScene s(w);
+    s.build();
+    struct Case {
+        const char* field;
+        const char* text;
+    };
+    for (auto [field, text] : {Case{"skyboxes[0]", R"("Nowhere")"},
+                               {"skyboxes[1]", R"("Test Sky Day")"},
+                               {"coinssound", R"("beep")"},
+                               {"positionsound", R"("coin")"}}) {
+        SCOPED_TRACE(field);
+        const std::string name(field);
+        const auto bracket = name.find('[');
+        const engine::FieldInfo* info = game::Custom::staticType().findField(name.substr(0, bracket));
+        ASSERT_NE(info, nullptr);
+        void* value = info->locate(static_cast<engine::Component*>(s.custom));
+        const engine::FieldType* type = info->type;
+        if (bracket != std::string::npos) {
+            value = type->element(value, std::stoul(name.substr(bracket + 1)));
+            type = type->elementType();
+        }
+        std::string error;
+        EXPECT_TRUE(type->fromText(value, text, error)) << error;
+        EXPECT_TRUE(type->equalsText(value, text)) << type->toText(value);
+    }
+    EXPECT_EQ(s.custom->coinssound->name(), "beep");
+    EXPECT_EQ(s.custom->positionsound->name(), "coin");
+    // The drift free ride's sky is named after no material: one log line, and the sky stays.
+    engine::RenderSettings::setSkybox(s.sky1);
+    w.step();
+    EXPECT_EQ(engine::RenderSettings::skybox(), s.sky1);
+    EXPECT_TRUE(stunt_test::logged("no sky material 'Nowhere'"));
+}

@@ -228,7 +228,7 @@ struct StuntScene {
             ref(&game::Custom::cameradrv, "cameradrv");
             ref(&game::Custom::cameraobject, "cameraobject");
 
-            custom->skyboxes = {sky0, sky1};
+            custom->skyboxes = {sky0->name, sky1->name};
             custom->Levels = levelNames(levels);
             objects["car_pos"]->transform().setPosition({100.0f, 0.5f, 50.0f});
             objects["car_pos"]->transform().setEulerAngles({0.0f, 45.0f, 0.0f});
