@@ -140,3 +140,23 @@ TEST(animcontroller, ASkipAfterTheHandOverChangesNothingInTheIntro) {
     EXPECT_FALSE(i.s.shown("upsdown"));
     EXPECT_TRUE(i.s.shown("ControlObject"));
 }
+
+TEST(animcontroller, WithoutAStuntControllerItRunsItsShotsAndHandsOverToNobody) {
+    TestWorld w;
+    game::animcontroller* intro = nullptr;
+    GameObject* shot = nullptr;
+    w.build([&] {
+        GameObject* rig = w.make("IntroCameras");
+        intro = rig->addComponent<game::animcontroller>();
+        shot = w.make("Shot1", rig);
+        shot->setActive(false);
+        intro->camera1 = shot;
+    });
+    w.step();
+    EXPECT_TRUE(stunt_test::logged("no stunt controller"));
+    EXPECT_TRUE(shot->activeSelf());
+    w.advance(9.5f);
+    EXPECT_FALSE(shot->activeSelf());
+    intro->skipanimation();
+    EXPECT_TRUE(intro->skipanim);
+}

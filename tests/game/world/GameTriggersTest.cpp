@@ -4,6 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/PostProcessVolume.h"
 #include "game/ads/RewardDispatch.h"
+#include "game/levelplay/levelcomplete.h"
 #include "game/world/DownForce.h"
 #include "tests/game/levelplay/StuntFixture.h"
 
@@ -394,4 +395,81 @@ TEST(GameTriggers, DownForceZonesPullTheCarWhileItIsInside) {
     const float vy = t.s.body->velocity().y;
     w.advance(0.5f);
     EXPECT_NEAR(t.s.body->velocity().y, vy, 0.01f);
+}
+
+TEST(GameTriggers, WithoutAStuntControllerItOnlyCounts) {
+    TestWorld w;
+    Preferences::setInt(keys::modes, 1);
+    game::GameTriggers* bare = nullptr;
+    GameObject* car = nullptr;
+    w.build([&] {
+        car = w.make("LoneCar");
+        car->addComponent<engine::Rigidbody>()->useGravity = false;
+        bare = car->addComponent<game::GameTriggers>();
+    });
+    w.step();
+    EXPECT_TRUE(stunt_test::logged("the scene has no stunt controller"));
+    for (const char* tag : {"coin", "SavePoint", "Finish", "GameOver", "Infinite_Mode", "downforce"}) {
+        GameObject* v = w.make(std::string(tag) + "Volume");
+        v->setTag(tag);
+        v->addComponent<engine::Collider>()->isTrigger = true;
+        w->sendTrigger(*car, *v->getComponent<engine::Collider>(), TriggerPhase::Enter);
+    }
+    for (const engine::OperationInfo& op : game::GameTriggers::staticType().ownOperations()) {
+        std::string error;
+        EXPECT_TRUE(op.call(*bare, "", error)) << op.name;
+    }
+    w.advance(5.0f);
+    EXPECT_EQ(bare->coinscount, 1);
+    EXPECT_TRUE(bare->savepoint);
+    EXPECT_TRUE(bare->onetime);
+    EXPECT_EQ(Preferences::getInt(keys::coinscount), 1);
+}
+
+TEST(GameTriggers, AStuntRunFromTheSkippedIntroToThePaidFinish) {
+    TestWorld w;
+    TriggerScene t(w, 1, 5);
+    // The complete screen the scene shows at the end, with its stars and doubling buttons.
+    game::levelcomplete* screen = nullptr;
+    std::vector<GameObject*> stars;
+    w.build([&] {
+        GameObject* panel = w.make("CompletePanel");
+        screen = panel->addComponent<game::levelcomplete>();
+        screen->levelcomCoins = w.make("Reward", panel)->addComponent<engine::Text>();
+        screen->coinsCollected = w.make("Collected", panel)->addComponent<engine::Text>();
+        for (int i = 0; i < 3; ++i) {
+            stars.push_back(w.make("Star" + std::to_string(i), panel));
+            stars.back()->setActive(false);
+            screen->stars.emplace_back(stars.back());
+        }
+        screen->coins2xbutton = w.make("Double", panel);
+        screen->coins2xbutton1 = w.make("Double1", panel);
+        panel->setActive(false);
+    });
+    t.s.custom->LevelCompleteDialogue = &screen->gameObject();
+    EXPECT_FALSE(t.s.body->isKinematic()); // the intro was skipped: driving at once
+    for (int i = 0; i < 2; ++i) {
+        t.enter(w, t.volume(w, "coin", {0.0f, 1.0f, 20.0f + float(i)}));
+    }
+    GameObject* save = t.volume(w, "SavePoint", {0.0f, 2.0f, 60.0f});
+    t.enter(w, save);
+    t.crash(w, t.volume(w, "GameOver"));
+    EXPECT_TRUE(near(t.s.car->transform().position(), {0.0f, 5.0f, 60.0f}));
+    t.enter(w, t.volume(w, "Finish"));
+    w.advance(2.0f);
+    ASSERT_TRUE(screen->gameObject().activeSelf());
+    EXPECT_FALSE(t.s.car->activeSelf());
+    EXPECT_EQ(Preferences::getInt(keys::stuntLevels), 6);
+    // Two coins and one respawn: two stars, the drawn base reward, and the coins on top.
+    const int reward = screen->levelreward;
+    EXPECT_GE(reward, game::levelcomplete::kMinReward);
+    EXPECT_LE(reward, game::levelcomplete::kMaxReward);
+    EXPECT_EQ(Preferences::getInt(keys::coins), reward + 2);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(stars[size_t(i)]->activeSelf(), i < 2) << "star " << i;
+    }
+    // The stunt controller's doubled-cash button: the watched ad doubles the shown reward.
+    t.s.custom->DoubleCash();
+    EXPECT_EQ(Preferences::getInt(keys::coins), 3 * reward + 2);
+    EXPECT_FALSE(screen->coins2xbutton->activeSelf());
 }
