@@ -37,10 +37,15 @@ class ScoreManager : public engine::Component, public DriftScorer {
     void onDestroy() override;
     void update() override;
 
+    /// A knock: the running drift is lost and scoring stops until 1.01 s after the last knock.
     void wastescore();
+    /// The end of the ride: the results panel with the shown total and its coins, paid once a run.
     void complete();
+    /// The same for the failed ride, on the failure panel's texts.
     void fail() override;
+    /// Banks the running drift at once.
     void EndCounting();
+    /// Loses the running drift; no drift counts for 1 s.
     void DropScore();
     void IncreaseMultiplier();
 

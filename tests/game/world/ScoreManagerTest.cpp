@@ -1,4 +1,5 @@
 #include "game/world/ScoreManager.h"
+#include "engine/core/Collider.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -8,6 +9,7 @@
 #include "engine/vehicle/CarController.h"
 #include "game/levelplay/Custom.h"
 #include "game/state/Keys.h"
+#include "game/world/GameTriggers.h"
 #include "support/TestWorld.h"
 
 #include <glm/trigonometric.hpp>
@@ -402,4 +404,28 @@ TEST(ScoreManager, ASecondScorerRemovesItself) {
     EXPECT_EQ(game::ScoreManager::instance.get(), d.score);
     EXPECT_EQ(w->find("SecondDrift"), nullptr);
     (void)second;
+}
+
+TEST(ScoreManager, AKnockOnThePlayersCarInTheDriftFreeRideLosesTheRunningDrift) {
+    TestWorld w;
+    Preferences::setInt(keys::modes, 2);
+    Drift d(w);
+    GameObject* wall = nullptr;
+    w.build([&] {
+        d.car->addComponent<game::GameTriggers>();
+        wall = w.make("Wall");
+        wall->setTag("GameOver");
+        wall->addComponent<engine::Collider>();
+    });
+    d.start();
+    d.slide(60.0f, 55.0f);
+    w.step(10);
+    ASSERT_EQ(d.score->ScoreCounter, 50);
+    engine::Collision knock;
+    knock.collider = wall->getComponent<engine::Collider>();
+    knock.gameObject = wall;
+    w->sendCollision(*d.car, knock);
+    EXPECT_EQ(d.score->ScoreCounter, 0);
+    EXPECT_FALSE(d.score->letsgo);
+    EXPECT_EQ(d.score->ScoreText->color, kRed);
 }
