@@ -1,4 +1,11 @@
 #include "game/GameKinds.h"
+#include "game/levelplay/Custom.h"
+#include "game/levelplay/VT_GameController.h"
+#include "game/levelplay/animcontroller.h"
+#include "game/world/GameTriggers.h"
+#include "game/world/ScoreManager.h"
+#include "game/world/jump.h"
+#include "game/world/respawn.h"
 
 #include "engine/core/Reflection.h"
 #include "game/ads/AdCalls.h"
@@ -34,6 +41,9 @@
 #include "game/levelplay/TestDriveClock.h"
 #include "game/levelplay/Timer.h"
 #include "game/levelplay/VtPauseMenu.h"
+#include "game/levelplay/double_coins.h"
+#include "game/levelplay/levelcomplete.h"
+#include "game/levelplay/levelfailed.h"
 #include "game/levelplay/noscontroller.h"
 #include "game/menus/LevelScreenBackKey.h"
 #include "game/menus/LevelSelection.h"
@@ -124,12 +134,18 @@ void registerGameKinds() {
     engine::TypeRegistry::add(WatchAd::staticType());
 
     // levelplay/
+    engine::TypeRegistry::add(animcontroller::staticType());
     engine::TypeRegistry::add(Carblast::staticType());
+    engine::TypeRegistry::add(Custom::staticType());
+    engine::TypeRegistry::add(VT_GameController::staticType());
     engine::TypeRegistry::add(Countdown_Timer::staticType());
     engine::TypeRegistry::add(Customs::staticType());
     engine::TypeRegistry::add(Dialough::staticType());
+    engine::TypeRegistry::add(double_coins::staticType());
     engine::TypeRegistry::add(Gamplay::staticType());
     engine::TypeRegistry::add(KeyBinding::staticType());
+    engine::TypeRegistry::add(levelcomplete::staticType());
+    engine::TypeRegistry::add(levelfailed::staticType());
     engine::TypeRegistry::add(noscontroller::staticType());
     engine::TypeRegistry::add(StartCountdown::staticType());
     engine::TypeRegistry::add(TestDriveClock::staticType());
@@ -171,12 +187,15 @@ void registerGameKinds() {
 
     // world/
     engine::TypeRegistry::add(AutoHide::staticType());
+    engine::TypeRegistry::add(ScoreManager::staticType());
     engine::TypeRegistry::add(destroy::staticType());
     engine::TypeRegistry::add(DownForce::staticType());
     engine::TypeRegistry::add(EngineNote::staticType());
+    engine::TypeRegistry::add(GameTriggers::staticType());
     engine::TypeRegistry::add(FollowPlayerCar::staticType());
     engine::TypeRegistry::add(Health_freemode::staticType());
     engine::TypeRegistry::add(HealthBar::staticType());
+    engine::TypeRegistry::add(jump::staticType());
     engine::TypeRegistry::add(LightAdjuster::staticType());
     engine::TypeRegistry::add(MiniMap::staticType());
     engine::TypeRegistry::add(Missions_Trigger::staticType());
@@ -186,6 +205,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(PoliceTrigger::staticType());
     engine::TypeRegistry::add(PursuitDriver::staticType());
     engine::TypeRegistry::add(realSpeedOMeter::staticType());
+    engine::TypeRegistry::add(respawn::staticType());
     engine::TypeRegistry::add(Rotate::staticType());
     engine::TypeRegistry::add(rotateit::staticType());
     engine::TypeRegistry::add(Rotation_off::staticType());
