@@ -8,8 +8,8 @@
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
 #include "game/world/VtStuntRun.h"
-#include "scenes/StuntLevels.h"
 #include "scenes/TemplateCars.h"
+#include "scenes/TemplateLevels.h"
 #include "support/GameSession.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ TEST(VtGameplayScene, StoredCarOutsideTheGarageDrivesTheStarterCar) {
 }
 
 TEST(VtGameplayScene, StoredStuntLevelOutsideTheListPlaysTheNearest) {
-    const auto levels = scenes::gameplay::stuntLevels();
+    const auto levels = scenes::vtplay::templateLevels();
     ASSERT_GT(levels.size(), 2u);
     const int last = static_cast<int>(levels.size()) - 1;
     struct Case {
@@ -137,7 +137,7 @@ TEST(VtGameplayScene, TestDriveClockStopsWhilePaused) {
 
 // The finish reached (the volume's effect called directly; vt_gameplay.tscript drives to it).
 TEST(VtGameplayScene, FinishedCourseOffersTheNextLevelWhereThereIsOne) {
-    const int last = static_cast<int>(scenes::gameplay::stuntLevels().size()) - 1;
+    const int last = static_cast<int>(scenes::vtplay::templateLevels().size()) - 1;
     struct Case {
         int level;
         bool next;
