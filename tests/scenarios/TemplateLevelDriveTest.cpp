@@ -3,11 +3,12 @@
 // steering follows the level's own pieces in order and reaches its finish (the endless run: its
 // gate) without ever meeting a hazard volume, a stop pad or the water, and picks up every coin on
 // the way, for the coins lie on the line a driver takes.
-#include "engine/core/Log.h"
 #include "engine/core/Collider.h"
+#include "engine/core/Log.h"
 #include "engine/vehicle/CarController.h"
 #include "game/levelplay/Links.h"
 #include "game/world/VtStuntRun.h"
+#include "scenes/TemplateCars.h"
 #include "scenes/TemplateLevels.h"
 #include "support/CourseDriver.h"
 #include "support/GameSession.h"
@@ -44,7 +45,7 @@ ENGINE_REFLECT(TriggerLog) {}
 
 /// How one drive went.
 struct Drive {
-    bool ended = false;          ///< the car reached the level's end volume
+    bool ended = false;           ///< the car reached the level's end volume
     std::vector<std::string> met; ///< hazards met before the end, each with where the car was
     std::set<std::string> coins;  ///< the coins picked up before the end
     int seconds = 0;
@@ -61,12 +62,13 @@ int coinsIn(const engine::GameObject& level) {
 
 /// Loads the scene in `mode` at `level` with car `car` and drives the level's course by its route
 /// until the volume tagged `endTag` is entered (or time runs out).
-Drive driveLevel(testing_support::GameSession& g, int mode, int level, int carIndex, const std::string& prefab,
-                 const std::string& endTag, const engine::GameObject** laid) {
+Drive driveLevel(testing_support::GameSession& g, int mode, int level, int carIndex,
+                 const std::string& prefab, const std::string& endTag, const engine::GameObject** laid) {
     Drive d;
-    EXPECT_TRUE(g.play(fmt::format("pref set int modes {}\npref set int carnum {}\npref set int stuntLevels {}\n"
-                                   "load VT_Gameplay\nframes 2\n",
-                                   mode, carIndex, level)));
+    EXPECT_TRUE(
+        g.play(fmt::format("pref set int modes {}\npref set int carnum {}\npref set int stuntLevels {}\n"
+                           "load VT_Gameplay\nframes 2\n",
+                           mode, carIndex, level)));
     const engine::GameObject* course = g.world().findByPath(prefab + "(Clone)");
     *laid = course;
     if (course == nullptr) {
@@ -97,8 +99,8 @@ Drive driveLevel(testing_support::GameSession& g, int mode, int level, int carIn
                 d.coins.insert(e.name);
             } else if (e.tag == "GameOver" || e.tag == "stop" || e.tag == "Water") {
                 const Vec3 at = car->gameObject().transform().position();
-                d.met.push_back(fmt::format("{} \"{}\" at {:.0f}, {:.0f}, {:.0f} ({:.0f} km/h) after {} s", e.tag,
-                                            e.name, at.x, at.y, at.z, car->speed(), frames / 60));
+                d.met.push_back(fmt::format("{} \"{}\" at {:.0f}, {:.0f}, {:.0f} ({:.0f} km/h) after {} s",
+                                            e.tag, e.name, at.x, at.y, at.z, car->speed(), frames / 60));
             }
         }
         if (!d.met.empty()) {
@@ -123,7 +125,9 @@ TEST(TemplateLevelDrive, EveryStuntLevelIsDrivenToItsFinishWithoutMeetingAHazard
     for (int k = 0; k + 1 < static_cast<int>(levels().size()); ++k) {
         SCOPED_TRACE(levels()[size_t(k)].prefab);
         const engine::GameObject* course = nullptr;
-        const Drive d = driveLevel(g, 1, k, 0, levels()[size_t(k)].prefab, "Finish", &course);
+        const int car = k % static_cast<int>(scenes::vt::templateCars().size());
+        SCOPED_TRACE(fmt::format("car {}", car));
+        const Drive d = driveLevel(g, 1, k, car, levels()[size_t(k)].prefab, "Finish", &course);
         ASSERT_NE(course, nullptr);
         EXPECT_TRUE(d.met.empty()) << d.met.front();
         EXPECT_TRUE(d.ended) << "no finish after " << d.seconds << " s";
