@@ -280,10 +280,10 @@ public:
             party->transform().setLocalRotation(
                 engine::lookRotation({-side * 0.5f, 1.0f, 0.2f}, engine::kForward));
             auto* confetti = party->addComponent<engine::ParticleSystem>();
-            confetti->rateOverTime = 70.0f;
+            confetti->rateOverTime = 90.0f;
             confetti->startLifetime = 2.4f;
             confetti->startSpeed = 11.0f;
-            confetti->startSize = 0.22f;
+            confetti->startSize = 0.45f;
             confetti->endSizeFactor = 1.0f;
             confetti->gravityModifier = 0.35f;
             confetti->coneAngle = 30.0f;
@@ -319,7 +319,6 @@ public:
                        sharedMaterial("Endless gate", courseGlow({0.7f, 0.35f, 1.0f, 1.0f})));
         }
         trigger("Run-out", "stop", m_pos - forward() * 3.0f + Vec3(0.0f, 1.0f, 0.0f), {m_width, 2.0f, 4.0f});
-        m_end = at;
     }
 
     /// The template's objects laid once the course is closed: "Mission " + `mission` over the lip of
@@ -331,7 +330,17 @@ public:
         task->transform().setEulerAngles({0.0f, lip.yaw, 0.0f});
         m_w.createObject("ramp", task);
         const engine::Quat rampTurn = engine::eulerToQuat({0.0f, lip.yaw, 0.0f});
-        const Vec3 rampSide = rampTurn * engine::kRight;
+        // From the side where the rest of the course keeps farther from the camera, so none of it
+        // stands in the way.
+        auto room = [&](Vec3 at) {
+            float nearest = 1e9f;
+            for (size_t k = 1; k < m_path.size(); ++k) {
+                nearest = std::min(nearest, flatDistance(at, m_path[k - 1], m_path[k]));
+            }
+            return nearest;
+        };
+        const Vec3 right = rampTurn * engine::kRight;
+        const Vec3 rampSide = room(lip.lip + right * 26.0f) >= room(lip.lip - right * 26.0f) ? right : -right;
         const Vec3 rampAhead = rampTurn * engine::kForward;
         const Vec3 ahead = engine::kForward; // the track's heading at the start
         struct Shot {
@@ -340,10 +349,10 @@ public:
         };
         const Shot shots[] = {
             // High behind the start, over the course as far as the fog lets it show.
-            {m_start + Vec3(-18.0f, 22.0f, -34.0f), m_start + ahead * 70.0f},
-            // Beside the highest ramp, level with its lip, looking across the gap it clears.
-            {lip.lip + rampSide * 26.0f + rampAhead * 6.0f + Vec3(0.0f, 4.0f, 0.0f),
-             lip.lip + rampAhead * 10.0f},
+            {m_start + Vec3(-7.0f, 15.0f, -28.0f), m_start + ahead * 50.0f},
+            // Beside the highest ramp and above its lip, looking across the gap it clears.
+            {lip.lip + rampSide * 26.0f + rampAhead * 4.0f + Vec3(0.0f, 12.0f, 0.0f),
+             lip.lip + rampAhead * 10.0f - Vec3(0.0f, 3.0f, 0.0f)},
             // Low in front of the car, looking back at it on its start line.
             {m_start + ahead * 11.0f + Vec3(2.5f, 1.6f, 0.0f), m_start + Vec3(0.0f, 0.7f, 0.0f)},
         };
@@ -412,6 +421,17 @@ private:
     void extend(const Vec3& p) {
         m_min = glm::min(m_min, p);
         m_max = glm::max(m_max, p);
+        if (m_template) {
+            m_path.push_back(p);
+        }
+    }
+    /// How far `p` lies from the segment `a`-`b`, seen from above.
+    static float flatDistance(Vec3 p, Vec3 a, Vec3 b) {
+        const engine::Vec2 q{p.x - a.x, p.z - a.z};
+        const engine::Vec2 d{b.x - a.x, b.z - a.z};
+        const float length2 = glm::dot(d, d);
+        const float t = length2 < 1e-4f ? 0.0f : std::clamp(glm::dot(q, d) / length2, 0.0f, 1.0f);
+        return glm::length(q - d * t);
     }
 
     engine::World& m_w;
@@ -433,7 +453,7 @@ private:
     };
     std::optional<RampLip> m_mainRamp; ///< the highest lip so far
     Vec3 m_start{0.0f};                ///< where the car starts (template layout)
-    Vec3 m_end{0.0f};                  ///< the finish line (template layout)
+    std::vector<Vec3> m_path;          ///< the cursor's way along the track (template layout)
     MeshBatch m_track, m_rails, m_pillars, m_lines;
 };
 

@@ -59,7 +59,8 @@ Hardness hardnessOf(const GameObject& level) {
                 const auto& mesh = lastRamp->getComponent<engine::MeshRenderer>()->mesh;
                 const Vec3 ahead = lastRamp->transform().forward();
                 const Vec3 lip = lastRamp->transform().position() + ahead * mesh->boundsMax().z;
-                const Vec3 landing = piece->transform().position() - piece->transform().forward() * (size.z * 0.5f);
+                const Vec3 landing =
+                    piece->transform().position() - piece->transform().forward() * (size.z * 0.5f);
                 h.longestJump = std::max(h.longestJump, glm::dot(landing - lip, ahead));
             }
         }
@@ -141,8 +142,9 @@ TEST_F(TemplateLevels, EachLevelHasWhatItsControllersLookFor) {
         float highestLip = -1e9f;
         for (const GameObject* piece : level->children()) {
             if (piece->name() == "Ramp") {
-                highestLip = std::max(highestLip, piece->transform().position().y +
-                                                      piece->getComponent<engine::MeshRenderer>()->mesh->boundsMax().y);
+                highestLip = std::max(highestLip,
+                                      piece->transform().position().y +
+                                          piece->getComponent<engine::MeshRenderer>()->mesh->boundsMax().y);
             }
         }
         const GameObject* ramp = level->findChild(fmt::format("Mission {}/ramp", k));
@@ -160,7 +162,8 @@ TEST_F(TemplateLevels, EachLevelHasWhatItsControllersLookFor) {
         EXPECT_EQ(finish->child(0), finishes[0]->parent());
         for (size_t c : {size_t(1), size_t(2)}) {
             EXPECT_FALSE(finish->child(c)->activeSelf()) << "celebration " << c;
-            EXPECT_NE(finish->child(c)->getComponent<engine::ParticleSystem>(), nullptr) << "celebration " << c;
+            EXPECT_NE(finish->child(c)->getComponent<engine::ParticleSystem>(), nullptr)
+                << "celebration " << c;
         }
 
         // The props and hazards the level's triggers react to.
