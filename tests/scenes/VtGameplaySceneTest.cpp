@@ -164,6 +164,25 @@ TEST(VtGameplayScene, FinishedCourseOffersTheNextLevelWhereThereIsOne) {
     }
 }
 
+// The endless run is the level list's last course whatever level is stored, with no city round it.
+TEST(VtGameplayScene, TheEndlessRunPlaysTheListsLastLevel) {
+    const auto levels = scenes::vtplay::templateLevels();
+    ASSERT_GT(levels.size(), 1u);
+    for (int stored : {0, 4, 99}) {
+        SCOPED_TRACE(stored);
+        GameSession g;
+        ASSERT_TRUE(drive(g, 3, 0, stored));
+        EXPECT_NE(g.world().findByPath(levels.back().prefab + "(Clone)"), nullptr);
+        EXPECT_EQ(g.world().findByPath(levels.front().prefab + "(Clone)"), nullptr);
+        EXPECT_EQ(g.world().findByPath("traffic_spawner"), nullptr);
+        engine::GameObject* car = drivenCar(g);
+        ASSERT_NE(car, nullptr);
+        EXPECT_LT(glm::distance(car->transform().position(), levels.back().start), 1.0f);
+        ASSERT_TRUE(g.play("expect text VtGameplayHUD/DrivingUI/Mode/Caption \"ENDLESS RUN\"\n"
+                           "expect hidden VtGameplayPanels/LevelComplete"));
+    }
+}
+
 TEST(VtGameplayScene, StoredModeOutsideTheListPlaysTheFreeRide) {
     for (int mode : {0, 5, -1}) {
         SCOPED_TRACE(mode);
