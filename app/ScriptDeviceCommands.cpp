@@ -86,9 +86,20 @@ void addDeviceCommands(ScriptDriver& driver) {
             dev->setSystemMemoryMB(static_cast<int>(mb));
         } else if (l.words.size() >= 3 && l.words[1] == "os") {
             dev->setOperatingSystem(unquote(l.restAfter(2)));
+        } else if (l.words.size() == 4 && l.words[1] == "expect" && l.words[2] == "vibrations") {
+            long long expected = 0;
+            if (ScriptOutcome r = readWhole(l.words[3], "a number of vibrations", 0, INT_MAX, expected);
+                !r.ok) {
+                return r;
+            }
+            if (dev->vibrateCount() != expected) {
+                return ScriptOutcome::fail(fmt::format("{} vibrations since launch", expected),
+                                           std::to_string(dev->vibrateCount()));
+            }
         } else {
             return ScriptOutcome::error(
-                "device memory MB | device os \"TEXT\" | device online | device offline");
+                "device memory MB | device os \"TEXT\" | device online | device offline | "
+                "device expect vibrations N");
         }
         return ScriptOutcome::pass();
     });

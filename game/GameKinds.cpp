@@ -11,6 +11,8 @@
 #include "game/ads/RewardedAdsButton.h"
 #include "game/ads/Store_Panel.h"
 #include "game/ads/cpManager.h"
+#include "game/ads/daily_reward.h"
+#include "game/ads/daily_reward1.h"
 #include "game/garage/CarSelection.h"
 #include "game/garage/ColorPicker.h"
 #include "game/garage/PlayerCustomization.h"
@@ -33,6 +35,7 @@
 #include "game/levelplay/Timer.h"
 #include "game/levelplay/VtPauseMenu.h"
 #include "game/levelplay/noscontroller.h"
+#include "game/menus/LevelScreenBackKey.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadScene.h"
 #include "game/menus/MainMenu2.h"
@@ -104,6 +107,8 @@ void registerGameKinds() {
     engine::TypeRegistry::add(NativeAd::staticType());
     engine::TypeRegistry::add(RewardedAdsButton::staticType());
     engine::TypeRegistry::add(Store_Panel::staticType());
+    engine::TypeRegistry::add(daily_reward::staticType());
+    engine::TypeRegistry::add(daily_reward1::staticType());
 
     // garage/
     engine::TypeRegistry::add(CarSelection::staticType());
@@ -136,6 +141,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(camerascrolling::staticType());
     engine::TypeRegistry::add(checkok::staticType());
     engine::TypeRegistry::add(firsttime::staticType());
+    engine::TypeRegistry::add(LevelScreenBackKey::staticType());
     engine::TypeRegistry::add(LevelSelection::staticType());
     engine::TypeRegistry::add(LoadScene::staticType());
     engine::TypeRegistry::add(MainPanel::staticType());

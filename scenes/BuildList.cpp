@@ -11,6 +11,7 @@
 #include "scenes/TestGround.h"
 #include "scenes/VtGameplayScene.h"
 #include "scenes/VtGarageScene.h"
+#include "scenes/VtLevelSelectionScene.h"
 #include "scenes/VtMainMenuScene.h"
 
 #include <map>
@@ -30,6 +31,7 @@ std::vector<engine::SceneDef> buildList() {
         {"TestGround", buildTestGround},
         {"VT_MainMenu", buildVtMainMenu},
         {"VT_PlayerSelection", buildVtPlayerSelection},
+        {"VT_LevelSelection", buildVtLevelSelection},
         {"VT_Gameplay", buildVtGameplay},
     };
 }

@@ -8,9 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/ads/CrossPromotion.h"
-#include "game/ads/InterstitialAdExample.h"
 #include "game/ads/LoadCp.h"
-#include "game/ads/RewardedAdsButton.h"
 #include "game/garage/CarSelection.h"
 #include "game/garage/ColorPicker.h"
 #include "game/garage/Turntable.h"
@@ -25,7 +23,9 @@
 #include "game/state/Coin_Amount.h"
 #include "game/state/CoinsAmount.h"
 #include "game/state/Keys.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/MenuStyle.h"
+#include "scenes/RewardPanels.h"
 #include "scenes/SceneKit.h"
 #include "scenes/StuntLevels.h"
 
@@ -67,6 +67,8 @@ struct Parts {
     GameObject* exit = nullptr;
     GameObject* promo = nullptr;
     GameObject* loading = nullptr;
+    GameObject* dailyReward = nullptr;
+    GameObject* hourlyReward = nullptr;
     std::array<GameObject*, 3> locks{};
     game::MainPanel* panel = nullptr;
     game::ColorPicker* picker = nullptr;
@@ -648,9 +650,7 @@ void buildMainMenu(engine::SceneBuild& build) {
     auto p = std::make_shared<Parts>();
     buildWorld(w, *p);
     // This scene's network B placements, for the ad manager's interstitials and rewarded ads.
-    GameObject* networkB = w.createObject("NetworkB");
-    networkB->addComponent<game::InterstitialAdExample>();
-    networkB->addComponent<game::RewardedAdsButton>();
+    buildNetworkB(w);
 
     build.step([&w, p] { buildShowroom(w, *p); });
     build.step([&w, p] {
@@ -670,6 +670,8 @@ void buildMainMenu(engine::SceneBuild& build) {
         p->settings = engine::makeUiObject(w, p->canvas, "Settings");
         p->exit = engine::makeUiObject(w, p->canvas, "Exit");
         p->promo = engine::makeUiObject(w, p->canvas, "CrossPromotion");
+        p->dailyReward = engine::makeUiObject(w, p->canvas, "DailyReward");
+        p->hourlyReward = engine::makeUiObject(w, p->canvas, "HourlyReward");
         p->loading = engine::makeUiObject(w, p->canvas, "Loading");
     });
     build.step([&w, p] { buildHub(w, *p); });
@@ -683,6 +685,9 @@ void buildMainMenu(engine::SceneBuild& build) {
         buildPromotion(w, *p);
         buildLoadingOverlay(w, *p);
         wirePanel(*p);
+        // The daily and hourly rewards, opened from under the cash.
+        const RewardPanels rewards = buildRewardPanels(w, p->dailyReward, p->hourlyReward);
+        rewardButtons(w, p->hub, {1010, 100, 246, 60}, {1010, 172, 246, 60}, rewards);
     });
 }
 

@@ -1,10 +1,22 @@
 #include "scenes/MenuStyle.h"
 
+#include "engine/render/Camera.h"
+#include "game/state/CashUpdate.h"
+
 #include "game/menus/VT_SoundManager.h"
 
 namespace scenes::style {
 
 using engine::Rect;
+
+engine::GameObject* menuCamera(engine::World& w) {
+    engine::GameObject* camera = w.createObject("MenuCamera");
+    camera->setTag("MainCamera");
+    auto* lens = camera->addComponent<engine::Camera>();
+    lens->clearFlags = engine::CameraClear::SolidColor;
+    lens->backgroundColor = kNight;
+    return camera;
+}
 
 engine::Image* card(engine::World& w, engine::UiParent parent, std::string name, const Rect& r,
                     engine::Vec4 colour) {
@@ -84,6 +96,30 @@ engine::Text* cashPill(engine::World& w, engine::UiParent parent, std::string na
     (void)mark;
     return heading(w, pill, "Amount", {coin + 22, 0, r.w - coin - 36, r.h}, "0",
                    static_cast<int>(r.h * 0.55f), kGold, engine::TextAlign::Left);
+}
+
+engine::Text* walletPill(engine::World& w, engine::UiParent parent, std::string name, const Rect& r,
+                         const std::string& mark, const std::string& word, engine::Vec4 markColour) {
+    engine::Image* pill = engine::makePanel(w, parent, std::move(name), r, {0.0f, 0.0f, 0.0f, 0.55f});
+    pill->cornerRadius = r.h * 0.5f;
+    pill->raycastTarget = false;
+    const float size = r.h - 16.0f;
+    engine::Image* c = engine::makePanel(w, pill, "Mark", {8, 8, size, size}, markColour);
+    c->cornerRadius = size * 0.5f;
+    c->raycastTarget = false;
+    heading(w, c, "Letter", {0, 0, size, size}, mark, static_cast<int>(size * 0.7f), kInk,
+            engine::TextAlign::Center);
+    body(w, pill, "Word", {size + 22, 6, 120, 20}, word, 16, kMuted);
+    return heading(w, pill, "Amount", {size + 22, 20, r.w - size - 36, r.h - 22}, "0",
+                   static_cast<int>(r.h * 0.45f), engine::kWhite, engine::TextAlign::Left);
+}
+
+engine::Text* coinPill(engine::World& w, engine::UiParent parent, const Rect& r) {
+    engine::Text* amount = walletPill(w, parent, "Coins", r, "C", "COINS", kSilver);
+    auto* display = amount->gameObject().addComponent<game::CashUpdate>();
+    display->CashText = amount;
+    display->cash = true;
+    return amount;
 }
 
 game::graphics_chnager::Looks option(engine::World& w, engine::UiParent parent, const std::string& name,

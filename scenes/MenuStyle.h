@@ -21,6 +21,7 @@ inline constexpr engine::Vec4 kGreen{0.16f, 0.72f, 0.36f, 1.0f};    ///< ads tha
 inline constexpr engine::Vec4 kRed{0.86f, 0.22f, 0.22f, 1.0f};      ///< leaving
 inline constexpr engine::Vec4 kSlate{0.20f, 0.24f, 0.33f, 1.0f};    ///< neutral buttons
 inline constexpr engine::Vec4 kGold{1.0f, 0.83f, 0.22f, 1.0f};      ///< cash
+inline constexpr engine::Vec4 kSilver{0.82f, 0.86f, 0.93f, 1.0f};   ///< the template's coins
 inline constexpr engine::Vec4 kMuted{0.70f, 0.75f, 0.86f, 1.0f};    ///< body text
 inline constexpr engine::Vec4 kInk{0.07f, 0.08f, 0.12f, 1.0f};      ///< text on bright buttons
 inline constexpr engine::Vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};       ///< invisible hit areas
@@ -29,6 +30,8 @@ inline constexpr engine::Vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};       ///< invisib
 /// scenes (canvas pixels). Whatever a player presses in the banner's columns ends above it.
 inline constexpr float kAdBannerTop = engine::Canvas::kReferenceSize.y - engine::AdOverlay::kBannerHeight;
 
+/// The camera of a screen drawn on the night backdrop alone: "MenuCamera", tagged "MainCamera".
+engine::GameObject* menuCamera(engine::World& w);
 /// A rounded card with a thin outline.
 engine::Image* card(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r,
                     engine::Vec4 colour = kCard);
@@ -52,6 +55,16 @@ void onTap(engine::Button* b, std::function<void()> action);
 void road(engine::World& w, engine::UiParent parent, float y);
 /// A cash pill: a coin and a gold amount text, returned for a cash display to write.
 engine::Text* cashPill(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r);
+/// The coin wallet of the template screens: a silver "C" coin and the word COINS, so it reads apart
+/// from the hub's gold "$" cash pill. An object "Coins" under `parent`; returns the amount text for a
+/// coin display (CashUpdate) to write.
+/// The template's coin wallet ("coins"): a silver "C" and the word COINS over the amount, which a
+/// CashUpdate keeps up to date. Returns the amount text.
+engine::Text* coinPill(engine::World& w, engine::UiParent parent, const engine::Rect& r);
+/// A wallet pill `name`: a round `mark` in `markColour`, the wallet's `word` over its amount ("0"),
+/// returned for a display to write. coinPill is the template's coin wallet made with it.
+engine::Text* walletPill(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r,
+                         const std::string& mark, const std::string& word, engine::Vec4 markColour);
 /// One option of a settings group: a button whose two children are its selected and unselected
 /// looks ([0] and [1], as the settings panels expect them); starts unselected.
 game::graphics_chnager::Looks option(engine::World& w, engine::UiParent parent, const std::string& name,

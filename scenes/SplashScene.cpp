@@ -5,8 +5,6 @@
 #include "engine/render/Camera.h"
 #include "game/ads/AdCalls.h"
 #include "game/ads/CrossPromoSettings.h"
-#include "game/ads/InterstitialAdExample.h"
-#include "game/ads/RewardedAdsButton.h"
 #include "game/ads/cpManager.h"
 #include "game/menus/PrivacyPolicy.h"
 #include "game/menus/SplashPanel.h"
@@ -14,6 +12,7 @@
 #include "game/menus/checkok.h"
 #include "game/menus/firsttime.h"
 #include "game/settings/StoredSound.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/MenuStyle.h"
 
 namespace scenes {
@@ -55,13 +54,6 @@ void buildManagers(engine::World& w) {
         settings.allowStoreSchemes();
         promo->addComponent<game::cpManager>()->_links = settings.links;
     }
-}
-
-/// What this scene's network B placements need to be found by the ad manager.
-void buildNetworkB(engine::World& w) {
-    engine::GameObject* b = w.createObject("NetworkB");
-    b->addComponent<game::InterstitialAdExample>();
-    b->addComponent<game::RewardedAdsButton>();
 }
 
 void buildBackdrop(engine::World& w, engine::Canvas* canvas) {

@@ -5,7 +5,6 @@
 #include "engine/vehicle/MobileControls.h"
 #include "game/levelplay/TestDriveClock.h"
 #include "game/levelplay/VtPauseMenu.h"
-#include "game/state/CashUpdate.h"
 #include "game/world/VtStuntRun.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/VtGameplayWorld.h"
@@ -49,26 +48,6 @@ std::string caption(const Parts& p) {
     return {};
 }
 
-/// The template wallet: a silver "C" coin and the word COINS, apart from the main game's gold cash.
-engine::Text* coinPill(engine::World& w, GameObject* parent, const Rect& r) {
-    engine::Image* pill = engine::makePanel(w, parent, "Coins", r, {0.0f, 0.0f, 0.0f, 0.55f});
-    pill->cornerRadius = r.h * 0.5f;
-    pill->raycastTarget = false;
-    const float coin = r.h - 16.0f;
-    engine::Image* c = engine::makePanel(w, pill, "Coin", {8, 8, coin, coin}, {0.82f, 0.86f, 0.93f, 1.0f});
-    c->cornerRadius = coin * 0.5f;
-    c->raycastTarget = false;
-    st::heading(w, c, "Mark", {0, 0, coin, coin}, "C", static_cast<int>(coin * 0.7f), st::kInk,
-                TextAlign::Center);
-    st::body(w, pill, "Word", {coin + 22, 4, 120, 20}, "COINS", 16, st::kMuted);
-    engine::Text* amount = st::heading(w, pill, "Amount", {coin + 22, 18, r.w - coin - 36, r.h - 20}, "0",
-                                       static_cast<int>(r.h * 0.45f), engine::kWhite, TextAlign::Left);
-    auto* display = amount->gameObject().addComponent<game::CashUpdate>();
-    display->CashText = amount;
-    display->cash = true;
-    return amount;
-}
-
 } // namespace
 
 void buildDrivingScreen(Parts& p) {
@@ -84,7 +63,7 @@ void buildDrivingScreen(Parts& p) {
     mode->raycastTarget = false;
     st::heading(w, mode, "Caption", {0, 6, 330, 48}, caption(p), 30, st::kOrange, TextAlign::Center);
 
-    coinPill(w, ui, {1016, 20, 244, 60});
+    st::coinPill(w, ui, {1016, 20, 244, 60});
     engine::Image* meter = st::card(w, ui, "Speedometer", {1096, 92, 164, 96}, {0.0f, 0.0f, 0.0f, 0.55f});
     meter->raycastTarget = false;
     p.speed = st::heading(w, meter, "Speed", {0, 4, 164, 60}, "0", 52, engine::kWhite, TextAlign::Center);

@@ -11,8 +11,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/CarController.h"
-#include "game/ads/InterstitialAdExample.h"
-#include "game/ads/RewardedAdsButton.h"
 #include "game/garage/PlayerCustomization.h"
 #include "game/garage/StoredLook.h"
 #include "game/garage/Turntable.h"
@@ -22,6 +20,7 @@
 #include "game/menus/LoadScene.h"
 #include "game/state/CashUpdate.h"
 #include "game/state/Keys.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/SceneKit.h"
 #include "scenes/TemplateCars.h"
@@ -96,25 +95,16 @@ void setShown(GameObject* o, bool shown) {
     }
 }
 
-/// A wallet pill: a round mark, the wallet's word and its amount, written by a CashUpdate.
-engine::Text* walletPill(engine::World& w, engine::UiParent parent, const std::string& name, const Rect& r,
-                         const char* mark, const char* word, Vec4 colour, bool coins) {
-    engine::Image* pill = engine::makePanel(w, parent, name, r, {0.0f, 0.0f, 0.0f, 0.55f});
-    pill->cornerRadius = r.h * 0.5f;
-    pill->raycastTarget = false;
-    const float size = r.h - 16.0f;
-    engine::Image* c = engine::makePanel(w, pill, "Mark", {8, 8, size, size}, colour);
-    c->cornerRadius = size * 0.5f;
-    c->raycastTarget = false;
-    st::heading(w, c, "Letter", {0, 0, size, size}, mark, static_cast<int>(size * 0.7f), st::kInk,
-                TextAlign::Center);
-    st::body(w, pill, "Word", {size + 22, 6, 120, 20}, word, 16, st::kMuted);
-    engine::Text* amount = st::heading(w, pill, "Amount", {size + 22, 20, r.w - size - 36, r.h - 22}, "0",
-                                       static_cast<int>(r.h * 0.45f), engine::kWhite, TextAlign::Left);
-    auto* display = pill->gameObject().addComponent<game::CashUpdate>();
-    (coins ? display->CashText : display->GemsText) = amount;
-    display->cash = coins;
-    display->gems = !coins;
+/// A wallet pill at the top right: coins, or gems beside them, kept up to date.
+engine::Text* walletPill(engine::World& w, engine::UiParent parent, bool coins) {
+    if (coins) {
+        return st::coinPill(w, parent, {1010, 24, 246, 60});
+    }
+    engine::Text* amount =
+        st::walletPill(w, parent, "Gems", {760, 24, 230, 60}, "G", "GEMS", {0.45f, 0.85f, 1.0f, 1.0f});
+    auto* display = amount->gameObject().addComponent<game::CashUpdate>();
+    display->GemsText = amount;
+    display->gems = true;
     return amount;
 }
 
@@ -280,8 +270,8 @@ void buildSelection(engine::World& w, Parts& p) {
     st::button(w, panel, "Back", {40, 28, 170, 64}, "< BACK", st::kSlate,
                call(sel, &game::VT_PlayerSelection::BackBtn), 26);
     p.caption = st::heading(w, panel, "CarName", {240, 30, 520, 70}, "", 56, engine::kWhite, TextAlign::Left);
-    walletPill(w, panel, "Gems", {760, 24, 230, 60}, "G", "GEMS", {0.45f, 0.85f, 1.0f, 1.0f}, false);
-    walletPill(w, panel, "Coins", {1010, 24, 246, 60}, "C", "COINS", {0.82f, 0.86f, 0.93f, 1.0f}, true);
+    walletPill(w, panel, false);
+    walletPill(w, panel, true);
 
     engine::Image* stats = st::card(w, panel, "Stats", {900, 120, 340, 250});
     st::heading(w, stats, "Heading", {24, 14, 292, 40}, "PERFORMANCE", 26);
@@ -412,7 +402,7 @@ void buildCustomization(engine::World& w, Parts& p) {
     st::button(w, panel, "Back", {40, 28, 170, 64}, "< BACK", st::kSlate,
                call(c, &game::VT_Customization::backBtn), 26);
     st::heading(w, panel, "Heading", {240, 30, 500, 70}, "CUSTOMIZE", 52);
-    walletPill(w, panel, "Coins", {1010, 24, 246, 60}, "C", "COINS", {0.82f, 0.86f, 0.93f, 1.0f}, true);
+    walletPill(w, panel, true);
 
     GameObject* colours = choiceBar(w, panel, "Colours", true);
     GameObject* tyres = choiceBar(w, panel, "Tyres", false);
@@ -546,7 +536,7 @@ void buildStuntShowroom(engine::World& w, Parts& p) {
             }
         },
         26);
-    walletPill(w, panel, "Coins", {1010, 24, 246, 60}, "C", "COINS", {0.82f, 0.86f, 0.93f, 1.0f}, true);
+    walletPill(w, panel, true);
 
     // The caption: a plain frame, a gold one for the special car, and the text over them.
     GameObject* captionFrame = engine::makeUiObject(w, panel, "Caption");
@@ -647,9 +637,7 @@ void buildVtPlayerSelection(engine::SceneBuild& build) {
     }
 
     // This scene's network B placements: the rewarded unlocks and the test drive.
-    GameObject* networkB = w.createObject("NetworkB");
-    networkB->addComponent<game::InterstitialAdExample>();
-    networkB->addComponent<game::RewardedAdsButton>();
+    buildNetworkB(w);
 
     build.step([&w, p] { buildStage(w, *p); });
     build.step([&w, p] {

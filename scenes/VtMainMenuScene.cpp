@@ -1,13 +1,11 @@
 #include "scenes/VtMainMenuScene.h"
 
-#include "engine/render/Camera.h"
-#include "game/ads/InterstitialAdExample.h"
-#include "game/ads/RewardedAdsButton.h"
 #include "game/menus/LoadScene.h"
 #include "game/menus/MainMenu2.h"
 #include "game/settings/VT_GraphicSetting.h"
-#include "game/state/CashUpdate.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/MenuStyle.h"
+#include "scenes/RewardPanels.h"
 
 #include <memory>
 
@@ -29,6 +27,8 @@ struct Parts {
     GameObject* settings = nullptr;
     GameObject* exit = nullptr;
     GameObject* loading = nullptr;
+    GameObject* dailyReward = nullptr;
+    GameObject* hourlyReward = nullptr;
 };
 
 template <class C> std::function<void()> call(C* component, void (C::*op)()) {
@@ -45,23 +45,6 @@ std::function<void()> hide(GameObject* object) {
             o->setActive(false);
         }
     };
-}
-
-/// The coin wallet of these screens: a silver "C" coin and the word COINS, so it reads apart from
-/// the hub's gold "$" cash.
-engine::Text* coinPill(engine::World& w, engine::UiParent parent, const Rect& r) {
-    engine::Image* pill = engine::makePanel(w, parent, "Coins", r, {0.0f, 0.0f, 0.0f, 0.55f});
-    pill->cornerRadius = r.h * 0.5f;
-    pill->raycastTarget = false;
-    const float coin = r.h - 16.0f;
-    engine::Image* c = engine::makePanel(w, pill, "Coin", {8, 8, coin, coin}, {0.82f, 0.86f, 0.93f, 1.0f});
-    c->cornerRadius = coin * 0.5f;
-    c->raycastTarget = false;
-    st::heading(w, c, "Mark", {0, 0, coin, coin}, "C", static_cast<int>(coin * 0.7f), st::kInk,
-                TextAlign::Center);
-    st::body(w, pill, "Word", {coin + 22, 6, 120, 20}, "COINS", 16, st::kMuted);
-    return st::heading(w, pill, "Amount", {coin + 22, 20, r.w - coin - 36, r.h - 22}, "0",
-                       static_cast<int>(r.h * 0.45f), engine::kWhite, TextAlign::Left);
 }
 
 void buildHome(engine::World& w, Parts& p) {
@@ -86,10 +69,7 @@ void buildHome(engine::World& w, Parts& p) {
     st::body(w, p.home, "Tagline", {240, 226, 800, 40}, "Pick a car, pick a level, pull it off.", 28,
              st::kMuted, TextAlign::Center);
 
-    engine::Text* coins = coinPill(w, p.home, {1010, 24, 246, 60});
-    auto* display = coins->gameObject().addComponent<game::CashUpdate>();
-    display->CashText = coins;
-    display->cash = true;
+    engine::Text* coins = st::coinPill(w, p.home, {1010, 24, 246, 60});
     menu->totalCoins = coins;
 
     st::button(w, p.home, "Play", {440, 300, 400, 110}, "PLAY", st::kOrange,
@@ -198,16 +178,10 @@ void buildLoading(engine::World& w, Parts& p) {
 void buildVtMainMenu(engine::SceneBuild& build) {
     engine::World& w = build.world();
     auto p = std::make_shared<Parts>();
-    GameObject* camera = w.createObject("MenuCamera");
-    camera->setTag("MainCamera");
-    auto* lens = camera->addComponent<engine::Camera>();
-    lens->clearFlags = engine::CameraClear::SolidColor;
-    lens->backgroundColor = st::kNight;
+    st::menuCamera(w);
 
     // This scene's network B placements, for the ad manager's interstitials and the video ad.
-    GameObject* networkB = w.createObject("NetworkB");
-    networkB->addComponent<game::InterstitialAdExample>();
-    networkB->addComponent<game::RewardedAdsButton>();
+    buildNetworkB(w);
 
     build.step([&w, p] {
         p->controller = w.createObject("MenuController");
@@ -217,6 +191,8 @@ void buildVtMainMenu(engine::SceneBuild& build) {
         p->home = engine::makeUiObject(w, p->canvas, "MainMenu");
         p->settings = engine::makeUiObject(w, p->canvas, "Settings");
         p->exit = engine::makeUiObject(w, p->canvas, "Exit");
+        p->dailyReward = engine::makeUiObject(w, p->canvas, "DailyReward");
+        p->hourlyReward = engine::makeUiObject(w, p->canvas, "HourlyReward");
         p->loading = engine::makeUiObject(w, p->canvas, "Loading");
     });
     build.step([&w, p] { buildHome(w, *p); });
@@ -224,6 +200,9 @@ void buildVtMainMenu(engine::SceneBuild& build) {
         buildSettings(w, *p);
         buildExit(w, *p);
         buildLoading(w, *p);
+        // The daily and hourly rewards, opened from under the coins.
+        const RewardPanels rewards = buildRewardPanels(w, p->dailyReward, p->hourlyReward);
+        rewardButtons(w, p->home, {1010, 100, 246, 60}, {1010, 172, 246, 60}, rewards);
     });
 }
 

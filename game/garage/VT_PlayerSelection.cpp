@@ -152,7 +152,11 @@ engine::Routine VT_PlayerSelection::loadNextScene() {
         co_return;
     }
     const std::shared_ptr<engine::AsyncLoad> load = async;
-    co_await engine::wait_until([load] { return load->isDone(); });
+    // Polled frame by frame rather than through a capturing wait_until: GCC 12 destroys a lambda
+    // temporary in a co_await expression twice, and the load's count went with it.
+    while (!load->isDone()) {
+        co_await engine::next_frame();
+    }
 }
 
 void VT_PlayerSelection::BackBtn() {

@@ -83,6 +83,8 @@ TEST_F(ScriptDriverTest, OutOfRangeArgumentsFailWithTheReport) {
         "device memory 99999999999",
         "device memory 0",
         "device memory -5",
+        "device expect vibrations -1",
+        "device expect vibrations 1.5",
         // a player's hands
         "pointer-down nan 5",
         "pointer-down 5 inf",
@@ -135,6 +137,25 @@ TEST_F(ScriptDriverTest, ValuesAtTheEdgesOfTheRangesAreTaken) {
     EXPECT_EQ(local.tm_mon, 1);
     EXPECT_EQ(local.tm_mday, 29);
     EXPECT_EQ(local.tm_hour, 10);
+}
+
+TEST_F(ScriptDriverTest, VibrationsAreCountedSinceLaunch) {
+    engine::FakeDevice& device = *host->scriptedDevice();
+    {
+        CapturedErrors errors;
+        EXPECT_EQ(driver->runText("device expect vibrations 0\n", "none"), 0) << errors.text();
+    }
+    device.vibrate();
+    device.vibrate();
+    {
+        CapturedErrors errors;
+        EXPECT_EQ(driver->runText("device expect vibrations 2\n", "two"), 0) << errors.text();
+    }
+    CapturedErrors errors;
+    EXPECT_EQ(driver->runText("device expect vibrations 1\n", "one"), 1);
+    const std::string report = errors.text();
+    EXPECT_NE(report.find("expected: 1 vibrations since launch"), std::string::npos) << report;
+    EXPECT_NE(report.find("found:    2"), std::string::npos) << report;
 }
 
 TEST_F(ScriptDriverTest, AFolderIsNotAScript) {
