@@ -116,14 +116,20 @@ const std::vector<scenes::gameplay::StuntLevel>& levels() {
     return list;
 }
 
-// The stunt levels, one after the other in one session, each with the garage's cars in turn.
+/// The game launched with the driver's pedals in every world.
+constexpr testing_support::GameSession::Setup kAtTheWheel{.drive = true};
+/// A phone the ads leave alone.
+constexpr const char* kPhone = "device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\nads fill A off\n"
+                               "ads fill B off\n";
+
+// The stunt levels, one after the other in one process, each with the garage's cars in turn.
 TEST(TemplateLevelDrive, EveryStuntLevelIsDrivenToItsFinishWithoutMeetingAHazard) {
     ASSERT_EQ(levels().size(), 36u);
-    testing_support::GameSession g(testing_support::GameSession::Setup{.drive = true});
-    ASSERT_TRUE(g.play("device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\nads fill A off\n"
-                       "ads fill B off\n"));
     for (int k = 0; k + 1 < static_cast<int>(levels().size()); ++k) {
         SCOPED_TRACE(levels()[size_t(k)].prefab);
+        // A new launch for each level, so each drive is the same whichever levels ran before it.
+        testing_support::GameSession g(kAtTheWheel);
+        ASSERT_TRUE(g.play(kPhone));
         const engine::GameObject* course = nullptr;
         const int car = k % static_cast<int>(scenes::vt::templateCars().size());
         SCOPED_TRACE(fmt::format("car {}", car));
@@ -132,8 +138,8 @@ TEST(TemplateLevelDrive, EveryStuntLevelIsDrivenToItsFinishWithoutMeetingAHazard
         EXPECT_TRUE(d.met.empty()) << d.met.front();
         EXPECT_TRUE(d.ended) << "no finish after " << d.seconds << " s";
         EXPECT_EQ(static_cast<int>(d.coins.size()), coinsIn(*course)) << "coins missed on the way";
-        auto* run = g.world().findObjectOfType<game::VtStuntRun>();
-        ASSERT_NE(run, nullptr);
+        // The course's run on the car held the hazards live all the way.
+        ASSERT_NE(g.world().findObjectOfType<game::VtStuntRun>(), nullptr);
         ASSERT_TRUE(g.play("frames 2\nexpect shown VtGameplayPanels/LevelComplete\n"
                            "expect hidden VtGameplayPanels/LevelFailed"));
     }
@@ -141,9 +147,8 @@ TEST(TemplateLevelDrive, EveryStuntLevelIsDrivenToItsFinishWithoutMeetingAHazard
 
 TEST(TemplateLevelDrive, TheEndlessRunIsDrivenToItsGateWithoutMeetingAHazard) {
     ASSERT_EQ(levels().size(), 36u);
-    testing_support::GameSession g(testing_support::GameSession::Setup{.drive = true});
-    ASSERT_TRUE(g.play("device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\nads fill A off\n"
-                       "ads fill B off\n"));
+    testing_support::GameSession g(kAtTheWheel);
+    ASSERT_TRUE(g.play(kPhone));
     const engine::GameObject* course = nullptr;
     // The stored level plays no part: the endless run is always the list's last level.
     const Drive d = driveLevel(g, 3, 4, 0, levels().back().prefab, "Infinite_Mode", &course);

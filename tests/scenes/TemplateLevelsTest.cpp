@@ -1,5 +1,6 @@
 // The template driving scene's levels as their controllers find them: "Level 1" to "Level 36", each
-// with its start point first, its mission ramp where the highest ramp's lip is, a finish whose
+// with its start point first, its mission ramp where the highest ramp's lip is (and no track 40 m
+// under it), a finish whose
 // line holds the finish volume and whose celebrations wait hidden, coins over the track, the sea's
 // water under the hazard volume and three intro cameras that show the level; the last is the
 // endless run, ending at its gate; and each level is harder than the one before.
@@ -150,6 +151,14 @@ TEST_F(TemplateLevels, EachLevelHasWhatItsControllersLookFor) {
         const GameObject* ramp = level->findChild(fmt::format("Mission {}/ramp", k));
         ASSERT_NE(ramp, nullptr);
         EXPECT_NEAR(ramp->transform().position().y, highestLip, 0.01f);
+        // A car driving the course never comes 40 m under the mission ramp, where its slow motion
+        // starts: only a fall does.
+        for (const GameObject* piece : level->children()) {
+            if (piece->name() == "Platform" || piece->name() == "Turn") {
+                const float top = piece->transform().position().y + 0.5f;
+                EXPECT_GT(top + scenes::gameplay::kCarOnRoad, highestLip - 38.0f) << "a piece too far down";
+            }
+        }
 
         // One end volume, two levels under the object whose children 1 and 2 celebrate, hidden.
         EXPECT_EQ(tags["Finish"], endless ? 0 : 1);
