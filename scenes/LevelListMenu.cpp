@@ -115,8 +115,9 @@ void buildCar(engine::World& w, GameObject& root, const CarPlan& plan) {
     body->transform().setLocalScale(plan.shape);
     auto* r = body->addComponent<engine::MeshRenderer>();
     r->mesh = model.body;
-    r->materials = {sharedMaterial("Paint " + plan.stats.CarModel, {.colour = plan.paint, .smoothness = 0.85f}),
-                    model.trim, model.headLights, model.tailLights};
+    r->materials = {
+        sharedMaterial("Paint " + plan.stats.CarModel, {.colour = plan.paint, .smoothness = 0.85f}),
+        model.trim, model.headLights, model.tailLights};
     for (const char* wheel : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"}) {
         auto* wr = root.findChild(wheel)->addComponent<engine::MeshRenderer>();
         wr->mesh = model.wheel;
@@ -201,7 +202,7 @@ void backButton(engine::World& w, GameObject* parent, std::function<void()> acti
 void buildMain(engine::World& w, Parts& p) {
     GameObject* s = p.main;
     engine::makePanel(w, s, "Backdrop", engine::Canvas::referenceRect(), st::kNight);
-    st::road(w, s, 470);
+    st::road(w, s, 520);
     st::button(w, s, "Hub", {40, 28, 170, 64}, "< HUB", st::kSlate, {}, 26);
     st::heading(w, s, "TitleShadow", {66, 114, 900, 110}, "LEVEL RUN", 96, {0.0f, 0.0f, 0.0f, 0.6f});
     st::heading(w, s, "Title", {60, 108, 900, 110}, "LEVEL RUN", 96, st::kBlue);
@@ -221,7 +222,8 @@ void buildMain(engine::World& w, Parts& p) {
 engine::Image* statBar(engine::World& w, GameObject* parent, const std::string& name, const char* caption,
                        float y) {
     st::body(w, parent, name + "Caption", {24, y, 292, 28}, caption, 22, engine::kWhite);
-    engine::Image* track = engine::makePanel(w, parent, name + "Track", {24, y + 30, 292, 16}, {0, 0, 0, 0.5f});
+    engine::Image* track =
+        engine::makePanel(w, parent, name + "Track", {24, y + 30, 292, 16}, {0, 0, 0, 0.5f});
     track->cornerRadius = 8.0f;
     track->raycastTarget = false;
     engine::Image* bar = engine::makePanel(w, track, name, {0, 0, 292, 16}, st::kOrange);
@@ -270,13 +272,17 @@ void buildCars(engine::World& w, Parts& p) {
 
     st::dimmer(w, notEnough, "Shade");
     engine::Image* card = st::card(w, notEnough, "Card", {340, 210, 600, 300});
-    st::heading(w, card, "Heading", {0, 40, 600, 64}, "Not enough cash", 46, engine::kWhite, TextAlign::Center);
+    st::heading(w, card, "Heading", {0, 40, 600, 64}, "Not enough cash", 46, engine::kWhite,
+                TextAlign::Center);
     st::body(w, card, "Body", {0, 110, 600, 40}, "Collect coins in the levels and come back.", 24, st::kMuted,
              TextAlign::Center);
     st::button(w, card, "Ok", {190, 190, 220, 72}, "OK", st::kSlate, show(notEnough, false), 32);
     notEnough->setActive(false);
 
     GameObject* bought = engine::makeUiObject(w, showRoom, "Unlocked");
+    // A band under the words keeps them clear of the skyline's lights.
+    engine::makePanel(w, bought, "Band", {0, 50, 1280, 170}, {0.0f, 0.0f, 0.0f, 0.55f})->raycastTarget =
+        false;
     st::heading(w, bought, "Heading", {0, 60, 1280, 90}, "NEW CAR!", 80, st::kGold, TextAlign::Center);
     st::body(w, bought, "Body", {0, 160, 1280, 40}, "It is yours: take it to the levels.", 28, engine::kWhite,
              TextAlign::Center);
@@ -303,6 +309,8 @@ void buildCars(engine::World& w, Parts& p) {
 
 void buildModes(engine::World& w, Parts& p) {
     GameObject* s = p.modes;
+    // The car of the shop still stands behind; the shade keeps it back.
+    st::dimmer(w, s, "Shade")->color = {0.0f, 0.0f, 0.0f, 0.45f};
     backButton(w, s, call(p.menu, &game::MainMenu::goToNextBackScreen, 1));
     st::heading(w, s, "Heading", {236, 28, 800, 64}, "CHOOSE A MODE", 54);
     cashPill(w, s);
@@ -314,8 +322,9 @@ void buildModes(engine::World& w, Parts& p) {
         std::function<void()> play;
     };
     const Card cards[2] = {
-        {"Levels", "LEVELS", "Nineteen courses of\ncoins, hurdles and\ncheckpoints, each\nharder than the last.",
-         st::kOrange, call(p.menu, &game::MainMenu::goToNextBackScreen, 3)},
+        {"Levels", "LEVELS",
+         "Nineteen courses of\ncoins, hurdles and\ncheckpoints, each\nharder than the last.", st::kOrange,
+         call(p.menu, &game::MainMenu::goToNextBackScreen, 3)},
         {"Endless", "ENDLESS", "One road that never\nends, and traffic.\nHow far can you go?", st::kGreen,
          call(p.menu, &game::MainMenu::EndlessMode)},
     };
@@ -333,6 +342,7 @@ void buildModes(engine::World& w, Parts& p) {
 
 void buildLevels(engine::World& w, Parts& p) {
     GameObject* s = p.levels;
+    st::dimmer(w, s, "Shade")->color = {0.0f, 0.0f, 0.0f, 0.55f};
     backButton(w, s, call(p.menu, &game::MainMenu::goToNextBackScreen, 2));
     st::heading(w, s, "Heading", {236, 28, 700, 64}, "LEVELS", 54);
     cashPill(w, s);
@@ -347,13 +357,15 @@ void buildLevels(engine::World& w, Parts& p) {
                                                 {x - 6, y - 6, kSize + 12, kSize + 12}, st::kGold);
         ring->cornerRadius = 22.0f;
         ring->raycastTarget = false;
-        engine::Button* b = st::button(w, s, "Level " + std::to_string(k + 1), {x, y, kSize, kSize},
-                                       std::to_string(k + 1), st::kBlue,
-                                       call(list, &game::LevelManager::selectLevel, k), 40);
-        engine::Image* lock = engine::makePanel(w, b, "Lock", {0, 0, kSize, kSize}, {0.09f, 0.10f, 0.15f, 1.0f});
+        engine::Button* b =
+            st::button(w, s, "Level " + std::to_string(k + 1), {x, y, kSize, kSize}, std::to_string(k + 1),
+                       st::kBlue, call(list, &game::LevelManager::selectLevel, k), 40);
+        engine::Image* lock =
+            engine::makePanel(w, b, "Lock", {0, 0, kSize, kSize}, {0.09f, 0.10f, 0.15f, 1.0f});
         lock->cornerRadius = 18.0f;
         lock->raycastTarget = false;
-        st::heading(w, lock, "Number", {0, 12, kSize, 40}, std::to_string(k + 1), 30, st::kMuted, TextAlign::Center);
+        st::heading(w, lock, "Number", {0, 12, kSize, 40}, std::to_string(k + 1), 30, st::kMuted,
+                    TextAlign::Center);
         st::body(w, lock, "Locked", {0, 56, kSize, 30}, "LOCKED", 18, st::kMuted, TextAlign::Center);
         list->levels.emplace_back(&b->gameObject());
         list->lockImages.emplace_back(&lock->gameObject());
@@ -369,7 +381,8 @@ void buildLevels(engine::World& w, Parts& p) {
 
 /// A settings choice: a button whose children "Select" and "Unselect" are its two looks.
 std::pair<GameObject*, GameObject*> choice(engine::World& w, GameObject* parent, const std::string& name,
-                                           const Rect& r, const std::string& label, std::function<void()> action) {
+                                           const Rect& r, const std::string& label,
+                                           std::function<void()> action) {
     engine::Button* b = st::button(w, parent, name, r, "", st::kClear, std::move(action));
     engine::Image* on = engine::makePanel(w, b, "Select", {0, 0, r.w, r.h}, st::kOrange);
     on->cornerRadius = 16.0f;
@@ -409,8 +422,9 @@ void buildSettings(engine::World& w, Parts& p) {
          choice(w, card, "Wheel", {580, 260, 280, 64}, "WHEEL", call(m, &game::MainMenu::steeringActive)));
     // The menu applies a choice only when it is made; the panel shows the stored one.
     const int graphics = engine::Preferences::getInt(game::keys::Graphics, 0);
-    const Ref<GameObject> qualityLooks[3][2] = {
-        {m->lowSelect, m->lowUnselect}, {m->mediumSelect, m->mediumUnselect}, {m->highSelect, m->highUnselect}};
+    const Ref<GameObject> qualityLooks[3][2] = {{m->lowSelect, m->lowUnselect},
+                                                {m->mediumSelect, m->mediumUnselect},
+                                                {m->highSelect, m->highUnselect}};
     for (int k = 0; k < 3; ++k) {
         qualityLooks[k][0]->setActive(graphics == k + 1);
         qualityLooks[k][1]->setActive(graphics != k + 1);
@@ -443,10 +457,12 @@ void buildPromotion(engine::World& w, Parts& p) {
     st::dimmer(w, panel, "Shade");
     engine::Image* c = st::card(w, panel, "Card", {190, 120, 900, 460});
     st::heading(w, c, "Heading", {50, 30, 700, 60}, "MORE GAMES", 46);
-    engine::Button* close = st::button(w, c, "Close", {814, 26, 60, 60}, "X", st::kSlate, show(panel, false), 30);
+    engine::Button* close =
+        st::button(w, c, "Close", {814, 26, 60, 60}, "X", st::kSlate, show(panel, false), 30);
     for (int k = 0; k < 3; ++k) {
         const Rect r{60.0f + 270.0f * static_cast<float>(k), 120, 240, 240};
-        engine::Image* slot = engine::makePanel(w, c, "Slot " + std::to_string(k), r, {0.12f, 0.15f, 0.24f, 1.0f});
+        engine::Image* slot =
+            engine::makePanel(w, c, "Slot " + std::to_string(k), r, {0.12f, 0.15f, 0.24f, 1.0f});
         slot->cornerRadius = 18.0f;
         st::body(w, slot, "Waiting", {0, 0, r.w, r.h}, "...", 30, st::kMuted, TextAlign::Center);
         auto* picture = engine::makeWidget<engine::RawImage>(w, c, "Tile " + std::to_string(k), r);
@@ -458,7 +474,8 @@ void buildPromotion(engine::World& w, Parts& p) {
         tileButton->onClick.addListener([] { game::VT_SoundManager::playClick(); });
         st::onTap(tileButton, call(tile, &game::LoadCp::OpenLink));
     }
-    st::body(w, c, "Note", {0, 390, 900, 40}, "Tap a game to see it in the store.", 22, st::kMuted, TextAlign::Center);
+    st::body(w, c, "Note", {0, 390, 900, 40}, "Tap a game to see it in the store.", 22, st::kMuted,
+             TextAlign::Center);
     // The way out comes a while after the panel.
     close->gameObject().setActive(false);
     p.menu->promotionPanel = panel;
@@ -469,7 +486,8 @@ void buildPromotion(engine::World& w, Parts& p) {
 void buildLoading(engine::World& w, Parts& p) {
     engine::makePanel(w, p.loading, "Backdrop", engine::Canvas::referenceRect(),
                       {st::kNight.x, st::kNight.y, st::kNight.z, 0.96f});
-    st::heading(w, p.loading, "Text", {0, 320, 1280, 80}, "LOADING...", 56, engine::kWhite, TextAlign::Center);
+    st::heading(w, p.loading, "Text", {0, 320, 1280, 80}, "LOADING...", 56, engine::kWhite,
+                TextAlign::Center);
     p.loading->setActive(false);
 }
 
@@ -497,8 +515,9 @@ void wireHub(engine::World& w, Parts& p) {
         }
     };
     if (p.hub != nullptr) {
-        st::button(w, p.hub, "LevelRun", {480, 466, 300, 64}, "LEVEL RUN  >", st::kBlue, [enter] { enter(true); },
-                   26);
+        st::button(
+            w, p.hub, "LevelRun", {480, 466, 300, 64}, "LEVEL RUN  >", st::kBlue, [enter] { enter(true); },
+            26);
     }
     st::onTap(p.main->findChild("Hub")->getComponent<engine::Button>(), [enter] { enter(false); });
 }

@@ -30,7 +30,8 @@ class MainMenu : public engine::Component {
     engine::Ref<engine::GameObject> loadingPanelInGame;
     engine::Ref<engine::GameObject> controlBtnSelect, controlBtnUnselect;
     engine::Ref<engine::GameObject> stearingBtnSelect, stearingBtnUnselect;
-    engine::Ref<engine::GameObject> lowSelect, lowUnselect, mediumSelect, mediumUnselect, highSelect, highUnselect;
+    engine::Ref<engine::GameObject> lowSelect, lowUnselect, mediumSelect, mediumUnselect, highSelect,
+        highUnselect;
 
     /// Time scale 1; the add-cash switch; the cash texts; the promotion panel later; the first
     /// launch's quality (high) and steering (touch buttons).

@@ -62,7 +62,9 @@ struct Shop {
             menu->setEnabled(false);
 
             canvas = w.make("CarSelectionCanvas");
-            auto bar = [&](const char* name) { return w.make(name, canvas.get())->addComponent<engine::Image>(); };
+            auto bar = [&](const char* name) {
+                return w.make(name, canvas.get())->addComponent<engine::Image>();
+            };
             acceleration = bar("Acceleration");
             handling = bar("Handling");
             grip = bar("Grip");
@@ -151,7 +153,8 @@ TEST(CarsManager, OpensOnTheStoredCarAtTheShowroomPointWithItsBarsAndPrice) {
     EXPECT_NEAR(car->transform().position().x, 2.0f, 1e-4f);
     EXPECT_NEAR(car->transform().position().z, -3.0f, 1e-4f);
     EXPECT_NEAR(car->transform().eulerAngles().y, 90.0f, 1e-3f);
-    EXPECT_EQ(car->getComponent<engine::Rigidbody>()->constraints, engine::RigidbodyConstraints::FreezePositionZ);
+    EXPECT_EQ(car->getComponent<engine::Rigidbody>()->constraints,
+              engine::RigidbodyConstraints::FreezePositionZ);
     EXPECT_EQ(s.price->text, "Price : 1000");
     EXPECT_TRUE(s.buy->activeSelf());
     EXPECT_TRUE(s.frame->activeSelf());

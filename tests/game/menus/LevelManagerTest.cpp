@@ -69,8 +69,8 @@ TEST(LevelManager, OpensLocksUpToTheHighestOpenLevelAndHighlightsIt) {
         int unlocked; ///< -1: never stored
         const char* looks;
     };
-    for (const auto& c : {Case{-1, "SLLLLLLLLLLLLLLLLLL"}, Case{2, "..SLLLLLLLLLLLLLLLL"},
-                          Case{18, "..................S"}}) {
+    for (const auto& c :
+         {Case{-1, "SLLLLLLLLLLLLLLLLLL"}, Case{2, "..SLLLLLLLLLLLLLLLL"}, Case{18, "..................S"}}) {
         SCOPED_TRACE(c.unlocked);
         TestWorld w;
         if (c.unlocked >= 0) {
@@ -118,7 +118,8 @@ TEST(LevelManager, AHiddenListWaitsUntilItIsShown) {
 
 TEST(LevelManager, PlayShowsTheLoadingPictureAndLoadsTheDrivingScene) {
     TestWorld w;
-    w->setBuildList({menus_test::sceneOf("MainMenu", [](engine::World&) {}), menus_test::markerScene("GamePlay")});
+    w->setBuildList(
+        {menus_test::sceneOf("MainMenu", [](engine::World&) {}), menus_test::markerScene("GamePlay")});
     List l(w, true);
     l.list->gotoGameplay();
     EXPECT_TRUE(l.list->loadingPanel->activeSelf());

@@ -185,8 +185,8 @@ TEST(MainMenu, ScreenNumbersShowOneScreenAndTheLevelListSetsTheMode) {
         const char* shown; ///< screen numbers shown afterwards
         int mode;          ///< "Mode" afterwards (-1: not written)
     };
-    for (const auto& c : {Case{0, "0", -1}, Case{1, "1", -1}, Case{2, "2", -1}, Case{3, "3", 1}, Case{4, "2", -1},
-                          Case{-1, "2", -1}}) {
+    for (const auto& c : {Case{0, "0", -1}, Case{1, "1", -1}, Case{2, "2", -1}, Case{3, "3", 1},
+                          Case{4, "2", -1}, Case{-1, "2", -1}}) {
         SCOPED_TRACE(c.screen);
         TestWorld w;
         Menu m(w, false);
@@ -207,8 +207,9 @@ TEST(MainMenu, QualityAndSteeringButtonsShowTheirLookApplyAndStore) {
         int graphics;
         const char* selected; ///< which of low, medium, high shows selected
     };
-    for (const auto& c : {Case{&MainMenu::LowGraphics, 1, 1, "100"}, Case{&MainMenu::MediumGraphics, 3, 2, "010"},
-                          Case{&MainMenu::HighGraphics, 5, 3, "001"}}) {
+    for (const auto& c :
+         {Case{&MainMenu::LowGraphics, 1, 1, "100"}, Case{&MainMenu::MediumGraphics, 3, 2, "010"},
+          Case{&MainMenu::HighGraphics, 5, 3, "001"}}) {
         SCOPED_TRACE(c.graphics);
         TestWorld w;
         Menu m(w, false);
@@ -258,7 +259,8 @@ TEST(MainMenu, ThePromotionPanelFollowsFiveSecondsAfterTheStartAndItsCloseButton
 
 TEST(MainMenu, TheEndlessDriveShowsItsLoadingPictureAndLoadsItsScene) {
     TestWorld w;
-    w->setBuildList({menus_test::sceneOf("MainMenu", [](engine::World&) {}), menus_test::markerScene("EndlessMode")});
+    w->setBuildList(
+        {menus_test::sceneOf("MainMenu", [](engine::World&) {}), menus_test::markerScene("EndlessMode")});
     Menu m(w, false);
     m.menu->goToNextBackScreen(3); // "Mode" 1 first
     m.menu->EndlessMode();

@@ -101,6 +101,12 @@ TEST(cashUpdate, ShowsCashWhateverTheNotificationCarries) {
     EXPECT_EQ(text->text, "5000");
     text->gameObject().setActive(false);
     EXPECT_TRUE(game::GamePlayDataManager::onPurchaseCar().empty());
+    // Hidden, it misses a purchase; shown again, it shows the balance without waiting for the next.
+    Preferences::setInt("Cash", 3500);
+    manager->updateCash();
+    EXPECT_EQ(text->text, "5000");
+    text->gameObject().setActive(true);
+    EXPECT_EQ(text->text, "3500");
 }
 
 TEST(CoinsAmount, SeedsTheKeyOnStartAndBothShowGoldAmount) {
