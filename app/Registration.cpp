@@ -9,7 +9,6 @@
 #include "engine/vehicle/VehicleKinds.h"
 #include "game/GameKinds.h"
 #include "scenes/CityBuilder.h"
-#include "scenes/LevelListMenu.h"
 #include "scenes/StuntLevels.h"
 #include "scenes/TemplateCars.h"
 
@@ -30,7 +29,6 @@ void registerAll() {
     scenes::gameplay::registerStuntCourse();
     scenes::gameplay::registerCityGenerators();
     scenes::vt::registerTemplateCar();
-    scenes::levellist::registerLevelListCar();
 }
 
 } // namespace app

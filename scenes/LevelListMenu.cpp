@@ -1,18 +1,14 @@
 #include "scenes/LevelListMenu.h"
 
+#include "engine/content/ContentBuilder.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/content/ContentParams.h"
 #include "engine/content/Document.h"
-#include "engine/content/Generators.h"
 #include "engine/content/Report.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/render/CarModel.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/RawImage.h"
-#include "engine/vehicle/CarPrefab.h"
 #include "game/ads/LoadCp.h"
 #include "game/garage/CarsManager.h"
 #include "game/menus/LevelManager.h"
@@ -23,12 +19,12 @@
 #include "game/state/cashUpdate.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/SceneKit.h"
+#include "scenes/TemplateCars.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
-namespace scenes::levellist {
+namespace scenes::levellistmenu {
 
 using engine::GameObject;
 using engine::Rect;
@@ -36,122 +32,9 @@ using engine::Ref;
 using engine::TextAlign;
 using engine::Vec3;
 using engine::Vec4;
-using engine::content::Params;
 namespace st = style;
 
 namespace {
-
-// ---- the cars ----
-
-struct CarPlan {
-    game::CarStats stats;
-    engine::CarSetup setup;
-    Vec4 paint{1.0f};
-    Vec3 shape{1.0f};
-};
-
-float fill(const Params& bars, std::string_view key) {
-    const float value = bars.number(key, 0.5f);
-    if (value < 0.0f || value > 1.0f) {
-        bars.problem(std::string(key) + " is a bar fill: 0 to 1");
-        return std::clamp(value, 0.0f, 1.0f);
-    }
-    return value;
-}
-
-std::optional<CarPlan> readCar(const std::string& name, const Params& p) {
-    CarPlan plan;
-    plan.stats.CarModel = name;
-    plan.paint = p.colour("paint", plan.paint);
-    plan.shape = p.vec3("shape", plan.shape);
-    if (plan.shape.x <= 0.0f || plan.shape.y <= 0.0f || plan.shape.z <= 0.0f) {
-        p.problem("\"shape\" scales the body: every part above 0");
-        plan.shape = Vec3(1.0f);
-    }
-    engine::CarSetup& s = plan.setup;
-    s.name = name;
-    s.tag = "Player";
-    s.maxspeed = p.number("top_speed", s.maxspeed);
-    s.engineForce = p.number("engine_force", s.engineForce);
-    s.enginePower = p.number("power", s.enginePower);
-    s.mass = p.number("mass", s.mass);
-    if (s.maxspeed <= 0.0f || s.engineForce <= 0.0f || s.enginePower <= 0.0f || s.mass <= 0.0f) {
-        p.problem("top_speed, engine_force, power and mass are above 0");
-        return std::nullopt;
-    }
-    const std::string drive = p.text("drive", "rear");
-    if (drive == "front") {
-        s.driveType = engine::DriveType::Front;
-    } else if (drive == "all") {
-        s.driveType = engine::DriveType::All;
-    } else if (drive != "rear") {
-        p.problem("\"drive\" is \"front\", \"rear\" or \"all\"");
-    }
-    std::unique_ptr<Params> bars;
-    if (p.child("bars", bars)) {
-        plan.stats.Acceleration = fill(*bars, "acceleration");
-        plan.stats.Handling = fill(*bars, "handling");
-        plan.stats.Grip = fill(*bars, "grip");
-        plan.stats.TopSpeed = fill(*bars, "top_speed");
-    } else {
-        p.problem("\"bars\" (acceleration, handling, grip, top_speed) is required");
-    }
-    plan.stats.Price = p.integer("price", 0);
-    if (plan.stats.Price < 0) {
-        p.problem("\"price\" (in Cash) is not negative");
-    }
-    if (p.failed()) {
-        return std::nullopt;
-    }
-    return plan;
-}
-
-void buildCar(engine::World& w, GameObject& root, const CarPlan& plan) {
-    engine::World::ConstructionScope scope(w);
-    engine::fitCar(w, root, plan.setup);
-    const engine::CarModel& model = engine::CarModel::standard();
-    GameObject* body = root.findChild("Body");
-    body->transform().setLocalPosition({0.0f, plan.setup.wheelHeight - model.wheelRadius, 0.0f});
-    body->transform().setLocalScale(plan.shape);
-    auto* r = body->addComponent<engine::MeshRenderer>();
-    r->mesh = model.body;
-    r->materials = {
-        sharedMaterial("Paint " + plan.stats.CarModel, {.colour = plan.paint, .smoothness = 0.85f}),
-        model.trim, model.headLights, model.tailLights};
-    for (const char* wheel : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"}) {
-        auto* wr = root.findChild(wheel)->addComponent<engine::MeshRenderer>();
-        wr->mesh = model.wheel;
-        wr->materials = {model.tyre, model.rim};
-    }
-}
-
-struct KnownCars {
-    std::weak_ptr<const engine::content::Document> doc;
-    std::vector<game::CarStats> cars;
-};
-
-std::vector<game::CarStats> readCars(const std::shared_ptr<const engine::content::Document>& doc) {
-    engine::content::Report report(doc->file());
-    std::vector<game::CarStats> cars;
-    for (const engine::content::ObjectItem& item : doc->prefabs()) {
-        if (item.generator != kCarGenerator) {
-            report.add(item.where, "a level-list car is built by the \"LevelListCar\" generator");
-            continue;
-        }
-        const Params params(item.params, report, item.name + " > " + kCarGenerator);
-        std::optional<CarPlan> plan = readCar(item.name, params);
-        params.finish();
-        if (plan && !params.failed()) {
-            cars.push_back(plan->stats);
-        }
-    }
-    if (!cars.empty() && cars.front().Price != 0) {
-        report.add("prefabs[0]", "the first car is owned from the start: its price is 0");
-        cars.front().Price = 0;
-    }
-    engine::content::ContentLibrary::registerPrefabs(doc);
-    return cars;
-}
 
 // ---- the screens ----
 
@@ -238,7 +121,8 @@ void buildCars(engine::World& w, Parts& p) {
     GameObject* shopUi = engine::makeUiObject(w, screen, "Shop");
     GameObject* showRoom = engine::makeUiObject(w, screen, "ShowRoom");
     GameObject* notEnough = engine::makeUiObject(w, screen, "NotEnoughCash");
-    auto* shop = screen->addComponent<game::CarsManager>();
+    GameObject* shopObject = buildCarShop(w, screen);
+    auto* shop = shopObject->getComponent<game::CarsManager>();
 
     backButton(w, shopUi, call(shop, &game::CarsManager::changeScreen, 0));
     st::heading(w, shopUi, "Heading", {236, 28, 700, 64}, "CHOOSE YOUR CAR", 54);
@@ -292,7 +176,6 @@ void buildCars(engine::World& w, Parts& p) {
     bought->setActive(false);
 
     shop->_mainMenu = p.menu;
-    shop->carsStatsValue = levelListCars();
     shop->buyButton = buy;
     shop->carShowRoom = showRoom;
     shop->carSelectionCanvas = shopUi;
@@ -304,6 +187,8 @@ void buildCars(engine::World& w, Parts& p) {
     point->transform().setLocalEulerAngles({0.0f, 150.0f, 0.0f});
     shop->carPoint = point;
     shop->parentObject = p.stand;
+    // Awakes with the screen the first time it opens.
+    shopObject->setActive(true);
     screen->setActive(false);
 }
 
@@ -349,7 +234,7 @@ void buildLevels(engine::World& w, Parts& p) {
     auto* list = s->addComponent<game::LevelManager>();
     // Ten to a row, two rows.
     constexpr float kSize = 96.0f;
-    for (int k = 0; k < kLevelCount; ++k) {
+    for (int k = 0; k < kLevelButtons; ++k) {
         const float x = 70.0f + 116.0f * static_cast<float>(k % 10);
         const float y = 150.0f + 130.0f * static_cast<float>(k / 10);
         // Behind its button: the ring frames the chosen level.
@@ -524,23 +409,23 @@ void wireHub(engine::World& w, Parts& p) {
 
 } // namespace
 
-const std::vector<game::CarStats>& levelListCars() {
-    static KnownCars known;
+GameObject* buildCarShop(engine::World& w, GameObject* parent) {
+    // The shop's cars are the stunt garage's models: their prefabs are registered when that list is read.
+    (void)vt::templateCars();
     const auto doc = engine::content::ContentLibrary::get(kCarsFile);
-    if (doc && known.doc.lock() != doc) {
-        known = {doc, readCars(doc)};
-    }
-    return known.cars;
-}
-
-void registerLevelListCar() {
-    engine::content::Generators::add(kCarGenerator, [](const engine::content::GeneratorCall& call) {
-        const std::optional<CarPlan> plan = readCar(call.target.name(), call.params);
-        if (plan) {
-            buildCar(call.world, call.target, *plan);
+    if (doc != nullptr) {
+        engine::content::Report report(doc->file());
+        for (GameObject* root : engine::content::build(*doc, w, report, parent)) {
+            if (root->getComponent<game::CarsManager>() != nullptr) {
+                return root;
+            }
         }
-        return plan.has_value();
-    });
+    }
+    engine::log().warn("level-list menu: no car shop in {}; the shop opens empty", kCarsFile);
+    GameObject* shop = w.createObject("CarShop", parent);
+    shop->setActive(false);
+    shop->addComponent<game::CarsManager>();
+    return shop;
 }
 
 void buildLevelListMenu(engine::World& w, engine::UiParent canvas, GameObject* hub, GameObject* hubShowroom) {
@@ -588,4 +473,4 @@ void buildLevelListMenu(engine::World& w, engine::UiParent canvas, GameObject* h
     p.root->setActive(false);
 }
 
-} // namespace scenes::levellist
+} // namespace scenes::levellistmenu

@@ -691,7 +691,7 @@ void buildMainMenu(engine::SceneBuild& build) {
         rewardButtons(w, p->hub, {1010, 100, 246, 60}, {1010, 172, 246, 60}, rewards);
     });
     // The level-list game's screens, beside the main game's on the same canvas.
-    build.step([&w, p] { levellist::buildLevelListMenu(w, p->canvas, p->hub, p->turntable->parent()); });
+    build.step([&w, p] { levellistmenu::buildLevelListMenu(w, p->canvas, p->hub, p->turntable->parent()); });
 }
 
 } // namespace scenes
