@@ -82,6 +82,13 @@ void MainMenu::start() {
     }
 }
 
+void MainMenu::onEnable() {
+    if (promotionPanel && promotionPanel->activeSelf() && crossButton && !crossButton->activeSelf() &&
+        runningRoutines() == 0) {
+        startRoutine("crossActive", crossActive());
+    }
+}
+
 void MainMenu::update() {
     const engine::Input& input = engine::Input::current();
     if (!input.getKeyDown("Escape") && !input.getKeyDown("AC Back")) {

@@ -36,6 +36,9 @@ class MainMenu : public engine::Component {
     /// Time scale 1; the add-cash switch; the cash texts; the promotion panel later; the first
     /// launch's quality (high) and steering (touch buttons).
     void start() override;
+    /// A promotion panel that came up while the menu was hidden (its close button's wait stops
+    /// with the menu) gets that wait again, so the panel never stays without its way out.
+    void onEnable() override;
     /// The back key toggles the exit panel.
     void update() override;
 

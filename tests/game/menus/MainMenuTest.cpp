@@ -269,3 +269,24 @@ TEST(MainMenu, TheEndlessDriveShowsItsLoadingPictureAndLoadsItsScene) {
     w.step();
     EXPECT_EQ(w->activeSceneName(), "EndlessMode");
 }
+
+TEST(MainMenu, APromotionPanelThatCameUpWhileTheMenuWasHiddenStillGetsItsCloseButton) {
+    struct Case {
+        float hiddenAt; ///< seconds after the start the menu is hidden
+    };
+    // Hidden before the panel comes, and while its close button waits.
+    for (const auto& c : {Case{2.0f}, Case{7.0f}}) {
+        SCOPED_TRACE(c.hiddenAt);
+        TestWorld w;
+        Menu m(w, false);
+        w.step();
+        w.advance(c.hiddenAt);
+        m.menu->gameObject().setActive(false);
+        w.advance(12.0f);
+        m.menu->gameObject().setActive(true);
+        EXPECT_TRUE(m.menu->promotionPanel->activeSelf());
+        EXPECT_FALSE(m.menu->crossButton->activeSelf());
+        w.advance(5.1f);
+        EXPECT_TRUE(m.menu->crossButton->activeSelf());
+    }
+}
