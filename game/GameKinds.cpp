@@ -21,6 +21,7 @@
 #include "game/ads/daily_reward.h"
 #include "game/ads/daily_reward1.h"
 #include "game/garage/CarSelection.h"
+#include "game/garage/CarsManager.h"
 #include "game/garage/ColorPicker.h"
 #include "game/garage/PlayerCustomization.h"
 #include "game/garage/Turntable.h"
@@ -45,9 +46,11 @@
 #include "game/levelplay/levelcomplete.h"
 #include "game/levelplay/levelfailed.h"
 #include "game/levelplay/noscontroller.h"
+#include "game/menus/LevelManager.h"
 #include "game/menus/LevelScreenBackKey.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadScene.h"
+#include "game/menus/MainMenu.h"
 #include "game/menus/MainMenu2.h"
 #include "game/menus/MainPanel.h"
 #include "game/menus/MenuOrbitCamera.h"
@@ -71,6 +74,7 @@
 #include "game/state/CashUpdate.h"
 #include "game/state/Coin_Amount.h"
 #include "game/state/CoinsAmount.h"
+#include "game/state/GamePlayDataManager.h"
 #include "game/state/VT_SaveData.h"
 #include "game/state/cashUpdate.h"
 #include "game/world/AutoHide.h"
@@ -122,6 +126,7 @@ void registerGameKinds() {
 
     // garage/
     engine::TypeRegistry::add(CarSelection::staticType());
+    engine::TypeRegistry::add(CarsManager::staticType());
     engine::TypeRegistry::add(ColorPicker::staticType());
     engine::TypeRegistry::add(garageset::staticType());
     engine::TypeRegistry::add(PlayerCustomization::staticType());
@@ -158,9 +163,11 @@ void registerGameKinds() {
     engine::TypeRegistry::add(checkok::staticType());
     engine::TypeRegistry::add(firsttime::staticType());
     engine::TypeRegistry::add(LevelScreenBackKey::staticType());
+    engine::TypeRegistry::add(LevelManager::staticType());
     engine::TypeRegistry::add(LevelSelection::staticType());
     engine::TypeRegistry::add(LoadScene::staticType());
     engine::TypeRegistry::add(MainPanel::staticType());
+    engine::TypeRegistry::add(MainMenu::staticType());
     engine::TypeRegistry::add(MainMenu2::staticType());
     engine::TypeRegistry::add(MenuOrbitCamera::staticType());
     engine::TypeRegistry::add(ModeSelection::staticType());
@@ -184,6 +191,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(cashUpdate::staticType());
     engine::TypeRegistry::add(Coin_Amount::staticType());
     engine::TypeRegistry::add(CoinsAmount::staticType());
+    engine::TypeRegistry::add(GamePlayDataManager::staticType());
 
     // world/
     engine::TypeRegistry::add(AutoHide::staticType());
