@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -21,6 +22,10 @@ std::vector<gameplay::StuntLevel> templateLevels() {
         }
     }
     return out;
+}
+
+int templateStuntLevelCount() {
+    return std::max(0, static_cast<int>(templateLevels().size()) - 1);
 }
 
 } // namespace scenes::vtplay

@@ -19,4 +19,8 @@ inline constexpr const char* kTemplateLevelPrefix = "Level ";
 /// whose course is not laid with the template layout, is left out, logged when it is read.
 std::vector<gameplay::StuntLevel> templateLevels();
 
+/// How many of them are stunt levels a player picks from a list: all but the last, the endless
+/// run (0 when there is none besides it).
+int templateStuntLevelCount();
+
 } // namespace scenes::vtplay

@@ -107,7 +107,8 @@ const std::vector<SceneButtons>& everyScreen() {
              {"LevelSelectCanvas/ModeSelection/EndlessLock/Unlock", 18},
              {"LevelSelectCanvas/ModeSelection/Play", 60},
              {"LevelSelectCanvas/LevelSelection/Back", 26},
-             {"LevelSelectCanvas/LevelSelection/LevelsPanel/1", 24},
+             // The level buttons shrink to fit the 35 stunt levels, their captions with them.
+             {"LevelSelectCanvas/LevelSelection/LevelsPanel/1", 19},
              {"LevelSelectCanvas/LevelSelection/Play", 50},
              {"LevelSelectCanvas/LoadingScreen/Continue", 26},
          }},
