@@ -2,6 +2,7 @@
 #include "game/levelplay/Custom.h"
 #include "game/levelplay/VT_GameController.h"
 #include "game/levelplay/animcontroller.h"
+#include "game/world/DrivenCarFitting.h"
 #include "game/world/GameTriggers.h"
 #include "game/world/ScoreManager.h"
 #include "game/world/jump.h"
@@ -39,9 +40,7 @@
 #include "game/levelplay/Gamplay.h"
 #include "game/levelplay/KeyBinding.h"
 #include "game/levelplay/StartCountdown.h"
-#include "game/levelplay/TestDriveClock.h"
 #include "game/levelplay/Timer.h"
-#include "game/levelplay/VtPauseMenu.h"
 #include "game/levelplay/double_coins.h"
 #include "game/levelplay/levelcomplete.h"
 #include "game/levelplay/levelfailed.h"
@@ -99,7 +98,6 @@
 #include "game/world/SpeedCamera.h"
 #include "game/world/SpeedCapture.h"
 #include "game/world/TextWrap.h"
-#include "game/world/VtStuntRun.h"
 #include "game/world/WaypointController.h"
 #include "game/world/destroy.h"
 #include "game/world/realSpeedOMeter.h"
@@ -153,9 +151,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(levelfailed::staticType());
     engine::TypeRegistry::add(noscontroller::staticType());
     engine::TypeRegistry::add(StartCountdown::staticType());
-    engine::TypeRegistry::add(TestDriveClock::staticType());
     engine::TypeRegistry::add(Timer::staticType());
-    engine::TypeRegistry::add(VtPauseMenu::staticType());
 
     // menus/
     engine::TypeRegistry::add(buttonsanim::staticType());
@@ -198,6 +194,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(ScoreManager::staticType());
     engine::TypeRegistry::add(destroy::staticType());
     engine::TypeRegistry::add(DownForce::staticType());
+    engine::TypeRegistry::add(DrivenCarFitting::staticType());
     engine::TypeRegistry::add(EngineNote::staticType());
     engine::TypeRegistry::add(GameTriggers::staticType());
     engine::TypeRegistry::add(FollowPlayerCar::staticType());
@@ -224,7 +221,6 @@ void registerGameKinds() {
     engine::TypeRegistry::add(SpeedCamera::staticType());
     engine::TypeRegistry::add(SpeedCapture::staticType());
     engine::TypeRegistry::add(TextWrap::staticType());
-    engine::TypeRegistry::add(VtStuntRun::staticType());
     engine::TypeRegistry::add(WaypointController::staticType());
     engine::TypeRegistry::add(weaponRotate::staticType());
 }

@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/levelplay/animcontroller.h"
 #include "game/world/DownForce.h"
 #include "game/world/Rotate.h"
 #include "scenes/GameplayParts.h"
@@ -322,7 +323,7 @@ public:
     }
 
     /// The template's objects laid once the course is closed: "Mission " + `mission` over the lip of
-    /// the highest ramp with its child "ramp", and the three hidden intro cameras.
+    /// the highest ramp with its child "ramp", and the three hidden intro cameras with their intro.
     void templateExtras(int mission) {
         const RampLip lip = m_mainRamp.value_or(RampLip{m_start, 0.0f});
         GameObject* task = m_w.createObject("Mission " + std::to_string(mission), m_root);
@@ -356,8 +357,14 @@ public:
             // Low in front of the car, looking back at it on its start line.
             {m_start + ahead * 11.0f + Vec3(2.5f, 1.6f, 0.0f), m_start + Vec3(0.0f, 0.7f, 0.0f)},
         };
+        // The intro plays the three shots in turn; the stunt controller starts it when it lays the
+        // level for a run (a course laid otherwise keeps its cameras hidden).
+        auto* intro = m_root->addComponent<game::animcontroller>();
+        intro->setEnabled(false);
+        engine::Ref<GameObject>* introShots[] = {&intro->camera1, &intro->camera2, &intro->camera3};
         for (int k = 0; k < 3; ++k) {
             GameObject* cam = m_w.createObject("IntroCamera " + std::to_string(k + 1), m_root);
+            *introShots[k] = cam;
             cam->transform().setPosition(shots[k].from);
             cam->transform().setRotation(engine::lookRotation(shots[k].at - shots[k].from));
             auto* camera = cam->addComponent<engine::Camera>();

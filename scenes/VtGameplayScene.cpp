@@ -1,14 +1,22 @@
 #include "scenes/VtGameplayScene.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipSynth.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/ui/Button.h"
 #include "engine/vehicle/ChaseCamera.h"
+#include "engine/vehicle/MobileControls.h"
+#include "game/levelplay/Custom.h"
 #include "game/levelplay/KeyBinding.h"
-#include "game/levelplay/TestDriveClock.h"
-#include "game/levelplay/VtPauseMenu.h"
-#include "game/world/VtStuntRun.h"
-#include "game/world/realSpeedOMeter.h"
+#include "game/levelplay/VT_GameController.h"
+#include "game/world/DrivenCarFitting.h"
+#include "scenes/AdPlacements.h"
+#include "scenes/CityContent.h"
+#include "scenes/TemplateCars.h"
+#include "scenes/TemplateLevels.h"
 #include "scenes/VtGameplayHud.h"
 #include "scenes/VtGameplayWorld.h"
 
@@ -21,6 +29,30 @@ using namespace vtplay;
 
 namespace {
 
+/// The stunt courses are laid for cars up to this speed (the main game's stunt mode holds its cars
+/// to it too): faster, a car overflies the landings.
+constexpr float kStuntTopSpeed = 170.0f;
+
+/// Records of the scene's levels: one per template level. Each run keeps the stored one
+/// ("CurrentLevel"); its limit runs the level clock and its reward is paid when the drift free ride
+/// is finished (the stunt levels pay through their own result screens).
+std::vector<game::Level_Data> levelRecords(size_t count, GameObject* spawnPoint) {
+    std::vector<game::Level_Data> records;
+    for (size_t i = 0; i < count; ++i) {
+        game::Level_Data d;
+        d.SpawnPoint = spawnPoint;
+        d.isTimeBased = true;
+        // Ten minutes for the first level, half a minute more for each after it.
+        d.Minutes = 10 + static_cast<int>(i) / 2;
+        d.Seconds = static_cast<int>(i % 2) * 30;
+        d.isRewardBase = true;
+        d.coinReward = 500 + 100 * static_cast<int>(i);
+        d.gemReward = 1 + static_cast<int>(i) / 6;
+        records.push_back(d);
+    }
+    return records;
+}
+
 void buildCamera(Parts& p) {
     p.camera = p.world->createObject("DriveCamera");
     p.camera->setTag("MainCamera");
@@ -28,24 +60,43 @@ void buildCamera(Parts& p) {
     auto* camera = p.camera->addComponent<engine::Camera>();
     camera->fieldOfView = 60.0f;
     camera->farClipPlane = 900.0f;
-    auto* chase = p.camera->addComponent<engine::ChaseCamera>();
-    chase->target = p.car;
+    p.camera->addComponent<engine::ChaseCamera>();
     p.camera->addComponent<engine::AudioListener>();
 }
 
-/// The scene's behaviour: the pause, the test drive's clock and a stunt level's run.
-void buildController(Parts& p) {
+/// The level controller: built hidden so that its lists are filled before it awakes and spawns the
+/// stored garage car.
+void buildLevelController(Parts& p) {
     engine::World& w = *p.world;
+    // Where the free ride and the test drive start: the city's spawn.
+    GameObject* carPos = w.createObject("car_pos");
+    carPos->transform().setPosition(p.start);
+    GameObject* carPos1 = w.createObject("carpos_1");
+    carPos1->transform().setPosition(p.start);
+
+    storedCar();
     p.controller = w.createObject("VtGameplayController");
-    p.pause = p.controller->addComponent<game::VtPauseMenu>();
+    p.controller->setActive(false);
+    p.level = p.controller->addComponent<game::VT_GameController>();
+    for (const vt::TemplateCar& car : vt::templateCars()) {
+        p.level->players.push_back(car.prefab);
+    }
+    p.level->levels = levelRecords(templateLevels().size(), carPos);
     if (p.mode == DriveMode::TestDrive) {
-        p.testDrive = p.controller->addComponent<game::TestDriveClock>();
+        // A test drive comes from the garage's showroom and goes back there when it ends.
+        p.level->MainMenu = game::Scenes::VT_PlayerSelection;
     }
-    if (onCourse(p.mode) && p.car != nullptr) {
-        auto* run = p.car->addComponent<game::VtStuntRun>();
-        run->level = p.level;
-        run->levelCount = p.levelCount;
-    }
+    // After the controller, so it awakes with the car spawned.
+    p.fitting = p.controller->addComponent<game::DrivenCarFitting>();
+    p.fitting->chaseCamera = p.camera->getComponent<engine::ChaseCamera>();
+    p.fitting->startPoint = carPos;
+    p.fitting->topSpeed = onCourse(p.mode) ? kStuntTopSpeed : 0.0f;
+    p.controller->setActive(true);
+
+    GameObject* stunt = w.createObject("StuntController", p.controller);
+    p.custom = stunt->addComponent<game::Custom>();
+    p.custom->car_pos = carPos;
+    p.custom->carpos_1 = carPos1;
 }
 
 engine::Button* buttonAt(GameObject* root, const char* path) {
@@ -56,6 +107,7 @@ engine::Button* buttonAt(GameObject* root, const char* path) {
 void bindKeys(Parts& p) {
     GameObject* keys = p.world->createObject("Keys", p.controller);
     GameObject* panels = p.pausePanel->parent();
+    GameObject* intro = p.intro;
     auto bind = [&](const char* key, std::vector<engine::Button*> buttons) {
         auto* b = keys->addComponent<game::KeyBinding>();
         b->key = key;
@@ -66,32 +118,77 @@ void bindKeys(Parts& p) {
         }
     };
     bind("Escape", {buttonAt(panels, "Pause/Card/Resume"), buttonAt(p.drivingUi, "Pause")});
-    bind("Return", {buttonAt(panels, "LevelComplete/Card/Next"), buttonAt(panels, "LevelFailed/Card/Retry")});
-    bind("R", {buttonAt(panels, "LevelFailed/Card/Retry"), buttonAt(panels, "Pause/Card/Restart")});
+    bind("Return", {buttonAt(panels, "LevelComplete/Card/Next"), buttonAt(panels, "LevelFailed/Card/Retry"),
+                    buttonAt(panels, "Continue/Card/Watch"), buttonAt(intro, "Skip")});
+    bind("R", {buttonAt(panels, "LevelFailed/Card/Retry"), buttonAt(panels, "Pause/Card/Restart"),
+               buttonAt(p.drivingUi, "Respawn")});
     bind("M", {buttonAt(panels, "LevelComplete/Card/Menu"), buttonAt(panels, "LevelFailed/Card/Menu"),
-               buttonAt(panels, "Pause/Card/Menu")});
+               buttonAt(panels, "Pause/Card/Menu"), buttonAt(panels, "DriftResults/Card/Menu")});
+    bind("F", {buttonAt(p.drivingUi, "FinishRide")});
 }
 
-void wire(Parts& p) {
-    game::VtPauseMenu& pause = *p.pause;
-    pause.pausePanel = p.pausePanel;
-    pause.drivingUi = p.drivingUi;
-    if (p.testDrive != nullptr) {
-        p.testDrive->label = p.clockLabel;
-        pause.testDrive = p.testDrive;
+/// Hands the stunt controller every object it switches.
+void wireStuntController(Parts& p) {
+    engine::World& w = *p.world;
+    game::Custom& c = *p.custom;
+    c.skyboxes = {"Gameplay sky", "Stunt sky"};
+    c.Levels.clear();
+    for (const gameplay::StuntLevel& level : templateLevels()) {
+        c.Levels.push_back(level.prefab);
     }
-    if (p.car != nullptr) {
-        pause.carSounds = p.car->findChild("All Audio Sources");
-        if (auto* meter = p.car->getComponent<game::realSpeedOMeter>()) {
-            meter->SpeedText = p.speed;
-        }
-        if (auto* run = p.car->getComponent<game::VtStuntRun>()) {
-            run->completePanel = p.completePanel;
-            run->failedPanel = p.failedPanel;
-            run->nextButton = p.nextButton;
-            run->drivingUi = p.drivingUi;
-        }
+    GameObject* sun = p.sun;
+    if (sun == nullptr) {
+        // The stunt world's sun; the free-ride world is lit by its sky and turns it off.
+        sun = w.createObject("Sun");
+        sun->transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+        sun->addComponent<engine::Light>();
     }
+    c.dlight = sun;
+    c.env_other_mode = w.createObject("FreeRideWorld", p.controller);
+    c.env_stunts_mode = w.createObject("StuntWorld", p.controller);
+    c.env_stunts_mode->setActive(false);
+    c.its1 = p.city.trafficManager;
+    c.its2 = p.city.trafficSpawner;
+
+    GameObject* intro = p.intro;
+    GameObject* ui = p.drivingUi;
+    c.uibuttons = ui->findChild("Wallet");
+    c.upsdown = intro->findChild("Bars");
+    c.fadeobj = intro->findChild("Fade");
+    c.stuntTimer = intro->findChild("Countdown");
+    if (GameObject* skip = intro->findChild("Skip")) {
+        c.animskipbutton = skip->getComponent<engine::Button>();
+    }
+    c.controlbuttons = ui;
+    c.pause_button = ui->findChild("Pause");
+    c.levelstext = ui->findChild("Mode");
+    c.respawnbutton = ui->findChild("Respawn");
+    c.reeedembutton = ui->findChild("FinishRide");
+    c.levelbutton = ui->findChild("Menu");
+    c.driftsystem = ui->findChild("DriftSystem");
+    c.time = p.clockLabel;
+    if (p.controls != nullptr) {
+        c.ControlObject = &p.controls->gameObject();
+    }
+    c.continuebutton = p.continuePanel;
+    c.infinite_screen = p.endlessPanel;
+    c.levelfailed1 = p.driftFailedPanel;
+    c.LevelCompleteDialogue = p.completePanel;
+    c.LevelFailDG = p.failedPanel;
+    c.double_cash_btn = p.completePanel->findChild("Card/Double");
+    c.cameradrv = p.camera;
+    c.cameraobject = p.camera;
+    c.CameraObj = p.camera->getComponent<engine::Camera>();
+
+    GameObject* sounds = w.createObject("Sounds", p.controller);
+    c.coinsa = w.createObject("Coin", sounds)->addComponent<engine::AudioSource>();
+    c.coinssound = engine::ClipSynth::coin();
+    c.positions = w.createObject("SavePoint", sounds)->addComponent<engine::AudioSource>();
+    c.positionsound = engine::ClipSynth::beep();
+    for (engine::AudioSource* source : {c.coinsa.get(), c.positions.get()}) {
+        source->playOnAwake = false;
+    }
+    p.fitting->speedText = p.speed;
     bindKeys(p);
 }
 
@@ -106,13 +203,17 @@ void buildVtGameplay(engine::SceneBuild& build) {
     build.step([p] { buildCityLife(*p); });
     build.step([p] { buildTraffic(*p); });
     build.step([p] {
-        buildPlayerCar(*p);
         buildCamera(*p);
-        buildController(*p);
+        buildLevelController(*p);
     });
+
     build.step([p] { buildDrivingScreen(*p); });
     build.step([p] { buildPanels(*p); });
-    build.step([p] { wire(*p); });
+    build.step([p] {
+        wireStuntController(*p);
+        // The continue offer, the doublings and the skip are rewarded videos of either network.
+        buildNetworkB(*p->world);
+    });
 }
 
 } // namespace scenes

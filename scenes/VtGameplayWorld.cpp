@@ -18,11 +18,13 @@
 #include "game/garage/TyreManager.h"
 #include "game/state/Keys.h"
 #include "game/world/EngineNote.h"
+#include "game/world/GameTriggers.h"
+#include "game/world/jump.h"
 #include "game/world/realSpeedOMeter.h"
+#include "game/world/respawn.h"
 #include "scenes/CityBuilder.h"
 #include "scenes/CityContent.h"
 #include "scenes/GameplayCars.h"
-#include "scenes/StuntLevels.h"
 #include "scenes/TemplateCars.h"
 #include "scenes/TemplateLevels.h"
 
@@ -36,11 +38,7 @@ using engine::Vec3;
 
 namespace {
 
-/// The stunt courses are laid for cars up to this speed (the main game's stunt mode holds its cars
-/// to it too): faster, a car overflies the landings.
-constexpr float kStuntTopSpeed = 170.0f;
-
-void stuntSky(engine::World& w) {
+GameObject* stuntSky(engine::World& w) {
     engine::RenderSettings::setSkybox(engine::Material::createSky(
         "Stunt sky", {0.20f, 0.44f, 0.82f, 1.0f}, {0.80f, 0.88f, 0.96f, 1.0f}, {0.10f, 0.30f, 0.48f, 1.0f}));
     engine::RenderSettings::setAmbientLight({0.77f, 0.77f, 0.77f, 0.0f});
@@ -52,44 +50,23 @@ void stuntSky(engine::World& w) {
     auto* light = sun->addComponent<engine::Light>();
     light->intensity = 1.0f;
     light->color = {1.0f, 0.96f, 0.88f, 1.0f};
+    return sun;
 }
 
 void buildCourse(Parts& p) {
-    engine::World& w = *p.world;
-    stuntSky(w);
+    p.sun = stuntSky(*p.world);
     const std::vector<gameplay::StuntLevel> levels = templateLevels();
     p.levelCount = static_cast<int>(levels.size());
     // The endless run is the list's last level.
-    p.level = p.mode == DriveMode::EndlessRun ? p.levelCount - 1 : storedStuntLevel(p.levelCount);
-    if (p.level < 0) {
+    p.stuntLevel = p.mode == DriveMode::EndlessRun ? p.levelCount - 1 : storedStuntLevel(p.levelCount);
+    if (p.stuntLevel < 0) {
         if (p.mode == DriveMode::EndlessRun) {
             engine::log().warn("VT_Gameplay: there is no endless run to play");
         }
         return;
     }
-    const gameplay::StuntLevel& level = levels[static_cast<size_t>(p.level)];
-    const engine::Prefab prefab = engine::PrefabRegistry::find(level.prefab);
-    if (!prefab.valid()) {
-        engine::log().warn("VT_Gameplay: stunt level '{}' has no prefab", level.prefab);
-        return;
-    }
-    p.course = w.instantiate(prefab, Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    p.start = level.start;
-}
-
-void addEngineNote(engine::World& w, GameObject& car) {
-    GameObject* sounds = car.findChild("All Audio Sources");
-    if (sounds == nullptr) {
-        sounds = w.createObject("All Audio Sources", &car);
-    }
-    GameObject* engineObject = w.createObject("Engine", sounds);
-    auto* source = engineObject->addComponent<engine::AudioSource>();
-    source->clip = engine::ClipSynth::engineLoop();
-    source->loop = true;
-    source->volume = 0.55f;
-    auto* note = car.addComponent<game::EngineNote>();
-    note->car = car.getComponent<engine::CarController>();
-    note->sound = engineObject->addComponent<engine::EngineSound>();
+    // The stunt controller lays the level when the scene starts; the car starts on its start point.
+    p.start = levels[static_cast<size_t>(p.stuntLevel)].start;
 }
 
 } // namespace
@@ -106,10 +83,13 @@ DriveMode storedMode() {
 int storedCar() {
     const int index = Preferences::getInt(game::keys::carnum, 0);
     const int count = static_cast<int>(vt::templateCars().size());
-    if (index < 0 || index >= count) {
-        engine::log().warn("VT_Gameplay: stored car {} is not in the garage's {} cars; driving car 0", index,
-                           count);
-        return 0;
+    if (count > 0 && (index < 0 || index >= count)) {
+        const int nearest = std::clamp(index, 0, count - 1);
+        engine::log().warn("VT_Gameplay: stored car {} is not in the garage's {} cars; driving car {}", index,
+                           count, nearest);
+        // Both controllers read the stored car: they agree on the nearest one.
+        Preferences::setInt(game::keys::carnum, nearest);
+        return nearest;
     }
     return index;
 }
@@ -168,37 +148,6 @@ void buildTraffic(Parts& p) {
     // The file keeps them hidden for the scenes that choose: every city mode here has traffic.
     p.city.trafficManager->setActive(true);
     p.city.trafficSpawner->setActive(true);
-}
-
-void buildPlayerCar(Parts& p) {
-    engine::World& w = *p.world;
-    // Built hidden, so the look is chosen for the driving scene before the car first shows it.
-    p.player = w.createObject("Player");
-    p.player->setActive(false);
-    p.carIndex = storedCar();
-    p.car = vt::spawnTemplateCar(w, p.carIndex, p.player);
-    if (p.car == nullptr) {
-        engine::log().warn("VT_Gameplay: no car to drive");
-        p.player->setActive(true);
-        return;
-    }
-    p.car->setTag("Player");
-    p.car->transform().setPosition(p.start);
-    p.car->addComponent<engine::CarInput>();
-    if (auto* look = p.car->getComponent<game::PlayerCustomization>()) {
-        look->gamePlay = true;
-    }
-    if (auto* tyres = p.car->getComponent<game::TyreManager>()) {
-        tyres->GAMEPLAY = true;
-    }
-    if (onCourse(p.mode)) {
-        if (auto* controller = p.car->getComponent<engine::CarController>()) {
-            controller->maxspeed = std::min(controller->maxspeed, kStuntTopSpeed);
-        }
-    }
-    addEngineNote(w, *p.car);
-    p.car->addComponent<game::realSpeedOMeter>();
-    p.player->setActive(true);
 }
 
 } // namespace scenes::vtplay

@@ -351,6 +351,10 @@ void Custom::StuntMode() {
         engine::log().warn("Custom: stunt level template '{}' does not exist", templateName);
     } else {
         laidLevel = world().instantiate(prefab, engine::Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (auto* intro = laidLevel ? laidLevel->getComponentInChildren<animcontroller>(true) : nullptr) {
+            // The level's intro waits for a run to be laid.
+            intro->setEnabled(true);
+        }
         if (laidLevel && laidLevel->childCount() > 0) {
             objectl = laidLevel->child(0);
         } else {
@@ -479,6 +483,8 @@ engine::Routine Custom::Death_Delay(float wait) {
 
 void Custom::continueif() {
     show(continuebutton, true, "continuebutton");
+    // The car waits for the player's choice where the hazard caught it, out of the water below.
+    freezeCar(true);
     if (iscontinue && isInvoking("second11")) {
         // The offer already counts: a second request must not make it count faster.
         return;

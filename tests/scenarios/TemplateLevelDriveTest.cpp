@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/vehicle/CarController.h"
 #include "game/levelplay/Links.h"
-#include "game/world/VtStuntRun.h"
+#include "game/world/GameTriggers.h"
 #include "scenes/TemplateCars.h"
 #include "scenes/TemplateLevels.h"
 #include "support/CourseDriver.h"
@@ -67,8 +67,10 @@ Drive driveLevel(testing_support::GameSession& g, int mode, int level, int carIn
     Drive d;
     EXPECT_TRUE(
         g.play(fmt::format("pref set int modes {}\npref set int carnum {}\npref set int stuntLevels {}\n"
-                           "load VT_Gameplay\nframes 2\n",
-                           mode, carIndex, level)));
+                           "load VT_Gameplay\nframes 2\n{}",
+                           mode, carIndex, level,
+                           // A stunt level opens on its intro, which the skip button ends.
+                           mode == 1 ? "click VtGameplayIntro/Skip\nframes 1\n" : "")));
     const engine::GameObject* course = g.world().findByPath(prefab + "(Clone)");
     *laid = course;
     if (course == nullptr) {
@@ -138,9 +140,9 @@ TEST(TemplateLevelDrive, EveryStuntLevelIsDrivenToItsFinishWithoutMeetingAHazard
         EXPECT_TRUE(d.met.empty()) << d.met.front();
         EXPECT_TRUE(d.ended) << "no finish after " << d.seconds << " s";
         EXPECT_EQ(static_cast<int>(d.coins.size()), coinsIn(*course)) << "coins missed on the way";
-        // The course's run on the car held the hazards live all the way.
-        ASSERT_NE(g.world().findObjectOfType<game::VtStuntRun>(), nullptr);
-        ASSERT_TRUE(g.play("frames 2\nexpect shown VtGameplayPanels/LevelComplete\n"
+        // The level's triggers on the car held the hazards live all the way.
+        ASSERT_NE(g.world().findObjectOfType<game::GameTriggers>(), nullptr);
+        ASSERT_TRUE(g.play("until expect shown VtGameplayPanels/LevelComplete within 5\n"
                            "expect hidden VtGameplayPanels/LevelFailed"));
     }
 }
@@ -156,9 +158,10 @@ TEST(TemplateLevelDrive, TheEndlessRunIsDrivenToItsGateWithoutMeetingAHazard) {
     EXPECT_TRUE(d.met.empty()) << d.met.front();
     EXPECT_TRUE(d.ended) << "no gate after " << d.seconds << " s";
     EXPECT_EQ(static_cast<int>(d.coins.size()), coinsIn(*course)) << "coins missed on the way";
-    ASSERT_TRUE(g.play("frames 2\nexpect shown VtGameplayPanels/LevelComplete\n"
-                       "expect text VtGameplayPanels/LevelComplete/Card/Level \"ENDLESS RUN\"\n"
-                       "expect hidden VtGameplayPanels/LevelComplete/Card/Next"));
+    // The gate pays the garage's car 3.
+    ASSERT_TRUE(g.play("frames 2\nexpect shown VtGameplayPanels/EndlessReward\n"
+                       "expect hidden VtGameplayPanels/LevelFailed\n"
+                       "pref expect string UnlockedPlayer3 \"Purchased\""));
 }
 
 } // namespace

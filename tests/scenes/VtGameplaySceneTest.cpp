@@ -1,13 +1,13 @@
 // The template driving scene as the stored choices set it up: a car index outside the garage's
-// list drives the starter car, a stunt level outside the list plays the nearest one, a test drive
-// gives the player's own car back however the pause panel leaves it, and a finished course offers
-// the next level only where there is one.
+// list drives the nearest car, a stunt level outside the list plays the nearest one, a test drive
+// gives the player's own car back, the pause panel leaves or restarts a run, and a finished course
+// moves the stored level on (from the endless run to a replay level) for the next run.
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Text.h"
+#include "game/levelplay/Custom.h"
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
-#include "game/world/VtStuntRun.h"
 #include "scenes/TemplateCars.h"
 #include "scenes/TemplateLevels.h"
 #include "support/GameSession.h"
@@ -38,9 +38,10 @@ bool drive(GameSession& g, int mode, int car, int level = 0) {
                               mode, car, level));
 }
 
-engine::GameObject* drivenCar(GameSession& g) {
-    engine::GameObject* player = g.world().findByPath("Player");
-    return player != nullptr && player->childCount() == 1 ? player->child(0) : nullptr;
+/// The car the stunt controller drives: the level controller's copy of the stored garage car.
+engine::GameObject* drivenCar(GameSession&) {
+    game::Custom* custom = game::Custom::instance.get();
+    return custom != nullptr ? custom->My_corolla_car.get() : nullptr;
 }
 
 TEST(VtGameplayScene, StoredCarOutsideTheGarageDrivesTheStarterCar) {
@@ -51,20 +52,19 @@ TEST(VtGameplayScene, StoredCarOutsideTheGarageDrivesTheStarterCar) {
         int driven;
         bool complaint;
     };
-    const Case cases[] = {{3, 3, false},
-                          {static_cast<int>(cars.size()) - 1, static_cast<int>(cars.size()) - 1, false},
-                          {-1, 0, true},
-                          {static_cast<int>(cars.size()), 0, true},
-                          {99, 0, true}};
+    const int last = static_cast<int>(cars.size()) - 1;
+    const Case cases[] = {
+        {3, 3, false}, {last, last, false}, {-1, 0, true}, {last + 1, last, true}, {99, last, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         GameSession g;
         ASSERT_TRUE(drive(g, 1, c.stored));
         engine::GameObject* car = drivenCar(g);
         ASSERT_NE(car, nullptr);
-        EXPECT_EQ(car->name(), cars[static_cast<size_t>(c.driven)].prefab);
+        EXPECT_EQ(car->name(), cars[static_cast<size_t>(c.driven)].prefab + "(Clone)");
         EXPECT_TRUE(car->compareTag("Player"));
-        EXPECT_EQ(logged(fmt::format("stored car {} ", c.stored), "driving car 0"), c.complaint);
+        EXPECT_EQ(logged(fmt::format("stored car {} ", c.stored), fmt::format("driving car {}", c.driven)),
+                  c.complaint);
     }
 }
 
@@ -96,19 +96,17 @@ TEST(VtGameplayScene, StoredStuntLevelOutsideTheListPlaysTheNearest) {
     }
 }
 
-TEST(VtGameplayScene, LeavingByThePausePanelGivesATestCarBack) {
+TEST(VtGameplayScene, ThePausePanelLeavesOrRestartsTheRun) {
     struct Case {
         int mode;
         const char* button;
-        int carAfter;
         const char* next;
     };
-    // The player's own car is car 1; car 5 is on test drive in mode 4 only.
     const Case cases[] = {
-        {4, "Menu", 1, "VT_MainMenu"},
-        {4, "Restart", 5, "VT_Gameplay"},
-        {2, "Menu", 5, "VT_MainMenu"},
-        {1, "Menu", 5, "VT_MainMenu"},
+        {2, "Menu", "VT_MainMenu"},
+        {1, "Menu", "VT_MainMenu"},
+        {1, "Restart", "VT_Gameplay"},
+        {2, "Restart", "VT_Gameplay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fmt::format("mode {} {}", c.mode, c.button));
@@ -117,50 +115,55 @@ TEST(VtGameplayScene, LeavingByThePausePanelGivesATestCarBack) {
         ASSERT_TRUE(
             g.play("click VtGameplayHUD/DrivingUI/Pause\nframes 1\nexpect shown VtGameplayPanels/Pause"));
         EXPECT_EQ(g.world().timeScale(), 0.0f);
-        ASSERT_TRUE(g.play(std::string("click VtGameplayPanels/Pause/Card/") + c.button + "\nframes 1"));
-        EXPECT_EQ(engine::Preferences::getInt(game::keys::carnum), c.carAfter);
-        EXPECT_EQ(game::LoadScene::SceneName, c.next);
+        ASSERT_TRUE(g.play(std::string("click VtGameplayPanels/Pause/Card/") + c.button + "\nframes 2"));
+        EXPECT_EQ(engine::Preferences::getInt(game::keys::carnum), 5);
+        EXPECT_EQ(g.world().activeSceneName(), c.next);
         EXPECT_EQ(g.world().timeScale(), 1.0f);
     }
 }
 
-TEST(VtGameplayScene, TestDriveClockStopsWhilePaused) {
+// The test drive gives the player's own car (1) back as it starts, has no pause, and ends at 50 s
+// in the garage.
+TEST(VtGameplayScene, TestDriveGivesTheOwnCarBackAndEndsAfterFiftySeconds) {
     GameSession g;
     ASSERT_TRUE(drive(g, 4, 5));
-    ASSERT_TRUE(g.play("seconds 5\nexpect text VtGameplayHUD/DrivingUI/TestDriveClock/Time \"45\"\n"
-                       "click VtGameplayHUD/DrivingUI/Pause\nseconds 30\n"
-                       "expect text VtGameplayHUD/DrivingUI/TestDriveClock/Time \"45\"\n"
-                       "click VtGameplayPanels/Pause/Card/Resume\nseconds 5\n"
-                       "expect text VtGameplayHUD/DrivingUI/TestDriveClock/Time \"40\"\n"
-                       "pref expect int carnum 5"));
+    EXPECT_EQ(engine::Preferences::getInt(game::keys::carnum), 1);
+    ASSERT_NE(drivenCar(g), nullptr);
+    EXPECT_EQ(drivenCar(g)->name(), scenes::vt::templateCars()[5].prefab + "(Clone)");
+    ASSERT_TRUE(g.play("expect hidden VtGameplayHUD/DrivingUI/Pause\nseconds 4.5\n"
+                       "expect text VtGameplayHUD/DrivingUI/TestDriveClock/Time \"00:45\"\n"
+                       "seconds 40\nexpect text VtGameplayHUD/DrivingUI/TestDriveClock/Time \"00:5\""));
+    EXPECT_EQ(g.world().activeSceneName(), "VT_Gameplay");
+    ASSERT_TRUE(g.play("seconds 6"));
+    // Back to the garage it came from.
+    EXPECT_EQ(g.world().activeSceneName(), "VT_PlayerSelection");
+    EXPECT_EQ(engine::Preferences::getInt(game::keys::carnum), 1);
 }
 
-// The finish reached (the volume's effect called directly; vt_gameplay.tscript drives to it).
-TEST(VtGameplayScene, FinishedCourseOffersTheNextLevelWhereThereIsOne) {
+// The finish reached (the controller's completion called directly; vt_gameplay.tscript drives to it).
+TEST(VtGameplayScene, FinishedCourseMovesTheStoredLevelOn) {
     const int last = static_cast<int>(scenes::vtplay::templateLevels().size()) - 1;
     struct Case {
         int level;
-        bool next;
-        const char* afterNext;
-        int storedAfter;
+        int lowest, highest; ///< of the stored level after the finish
     };
-    for (const Case& c : {Case{0, true, "VT_Gameplay", 1}, Case{last, false, "VT_LevelSelection", last}}) {
+    for (const Case& c : {Case{0, 1, 1}, Case{last - 1, last, last},
+                          Case{last, game::Custom::kReplayFirst, game::Custom::kReplayLast}}) {
         SCOPED_TRACE(c.level);
         GameSession g;
         ASSERT_TRUE(drive(g, 1, 2, c.level));
-        auto* run = g.world().findObjectOfType<game::VtStuntRun>();
-        ASSERT_NE(run, nullptr);
-        run->Level_Completed();
-        ASSERT_TRUE(g.play(fmt::format("frames 1\nexpect shown VtGameplayPanels/LevelComplete\n"
-                                       "expect hidden VtGameplayHUD/DrivingUI\nexpect {} "
-                                       "VtGameplayPanels/LevelComplete/Card/Next",
-                                       c.next ? "shown" : "hidden")));
-        // A fall after the finish changes nothing.
-        run->Level_Failed();
-        ASSERT_TRUE(g.play("frames 1\nexpect hidden VtGameplayPanels/LevelFailed"));
-        run->NextLevel();
-        EXPECT_EQ(game::LoadScene::SceneName, c.afterNext);
-        EXPECT_EQ(engine::Preferences::getInt(game::keys::stuntLevels), c.storedAfter);
+        game::Custom* custom = game::Custom::instance.get();
+        ASSERT_NE(custom, nullptr);
+        custom->Level_Completed();
+        ASSERT_TRUE(g.play("seconds 0.5\nexpect shown VtGameplayPanels/LevelComplete\n"
+                           "expect hidden VtGameplayHUD/DrivingUI\n"
+                           "expect shown VtGameplayPanels/LevelComplete/Card/Next"));
+        const int stored = engine::Preferences::getInt(game::keys::stuntLevels);
+        EXPECT_GE(stored, c.lowest);
+        EXPECT_LE(stored, c.highest);
+        ASSERT_TRUE(g.play("click VtGameplayPanels/LevelComplete/Card/Next\nframes 3"));
+        EXPECT_EQ(g.world().activeSceneName(), "VT_Gameplay");
+        EXPECT_NE(g.world().findByPath(fmt::format("Level {}(Clone)", stored + 1)), nullptr);
     }
 }
 
