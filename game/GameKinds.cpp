@@ -28,6 +28,7 @@
 #include "game/levelplay/Countdown_Timer.h"
 #include "game/levelplay/Customs.h"
 #include "game/levelplay/Dialough.h"
+#include "game/levelplay/GameManager.h"
 #include "game/levelplay/Gamplay.h"
 #include "game/levelplay/KeyBinding.h"
 #include "game/levelplay/StartCountdown.h"
@@ -65,6 +66,7 @@
 #include "game/state/cashUpdate.h"
 #include "game/world/AutoHide.h"
 #include "game/world/DownForce.h"
+#include "game/world/EndlessDrive.h"
 #include "game/world/EngineNote.h"
 #include "game/world/FollowPlayerCar.h"
 #include "game/world/HealthBar.h"
@@ -73,7 +75,9 @@
 #include "game/world/MiniMap.h"
 #include "game/world/Missions_Trigger.h"
 #include "game/world/PEDestoryTimed.h"
+#include "game/world/ParticleManager.h"
 #include "game/world/PhotoCamera.h"
+#include "game/world/PlayerDetection.h"
 #include "game/world/PoliceStars.h"
 #include "game/world/PoliceTrigger.h"
 #include "game/world/PursuitDriver.h"
@@ -129,6 +133,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(Customs::staticType());
     engine::TypeRegistry::add(Dialough::staticType());
     engine::TypeRegistry::add(Gamplay::staticType());
+    engine::TypeRegistry::add(GameManager::staticType());
     engine::TypeRegistry::add(KeyBinding::staticType());
     engine::TypeRegistry::add(noscontroller::staticType());
     engine::TypeRegistry::add(StartCountdown::staticType());
@@ -197,6 +202,9 @@ void registerGameKinds() {
     engine::TypeRegistry::add(SpeedCapture::staticType());
     engine::TypeRegistry::add(TextWrap::staticType());
     engine::TypeRegistry::add(VtStuntRun::staticType());
+    engine::TypeRegistry::add(PlayerDetection::staticType());
+    engine::TypeRegistry::add(ParticleManager::staticType());
+    engine::TypeRegistry::add(EndlessDrive::staticType());
     engine::TypeRegistry::add(WaypointController::staticType());
     engine::TypeRegistry::add(weaponRotate::staticType());
 }
