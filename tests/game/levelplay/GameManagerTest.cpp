@@ -176,7 +176,8 @@ TEST(GameManager, RestartAndMenuLeaveAtNormalTime) {
         void (game::GameManager::*op)();
         const char* scene;
     };
-    for (auto [op, scene] : {Case{&game::GameManager::Restart, "GamePlay"}, {&game::GameManager::MainMenu, "MainMenu"}}) {
+    for (auto [op, scene] :
+         {Case{&game::GameManager::Restart, "GamePlay"}, {&game::GameManager::MainMenu, "MainMenu"}}) {
         TestWorld w;
         Preferences::setInt(keys::Mode, 1);
         LevelListScene s(w);

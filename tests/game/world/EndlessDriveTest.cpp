@@ -13,8 +13,8 @@ using testing_support::TestWorld;
 TEST(EndlessDrive, CountsOnlyTheGroundDrivenForward) {
     struct Case {
         const char* what;
-        float yaw;                ///< the car's heading, degrees
-        std::vector<Vec3> moves;  ///< one per frame
+        float yaw;               ///< the car's heading, degrees
+        std::vector<Vec3> moves; ///< one per frame
         float metres;
     };
     const std::vector<Case> cases = {
