@@ -30,12 +30,12 @@ class GameManager : public engine::Component {
     std::vector<ObjectRef> Levels;        ///< the level objects, index 0 to 18
     std::vector<ObjectRef> startPosition; ///< start pose of each level, same index
     ObjectRef levelCompletePanel, levelFailedPanel, PausePanel;
-    ObjectRef gameplayCanvas;               ///< the in-game interface, hidden when the run ends
-    ObjectRef DrvCanvas;                    ///< the on-screen driving controls
-    ObjectRef checkPoint;                   ///< the last checkpoint passed (set by PlayerDetection)
-    engine::Ref<engine::Text> gameCoins;    ///< the cash on the driving screen
+    ObjectRef gameplayCanvas;                    ///< the in-game interface, hidden when the run ends
+    ObjectRef DrvCanvas;                         ///< the on-screen driving controls
+    ObjectRef checkPoint;                        ///< the last checkpoint passed (set by PlayerDetection)
+    engine::Ref<engine::Text> gameCoins;         ///< the cash on the driving screen
     engine::Ref<engine::Text> levelCompleteText; ///< the whole "Cash" balance on the complete panel
-    engine::Ref<engine::Text> countDown;    ///< the revive countdown (shows 10; no revive here)
+    engine::Ref<engine::Text> countDown;         ///< the revive countdown (shows 10; no revive here)
     float reviveCounting = kReviveSeconds;
 
     // The revive and the endless set-up are declared for the scenes; no logic reads them.
