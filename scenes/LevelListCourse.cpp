@@ -105,7 +105,8 @@ public:
         GameObject* o = m_w.createObject("Ramp", m_root);
         o->transform().setPosition(m_pos + forward() * (length * 0.5f));
         o->transform().setEulerAngles({0.0f, m_yaw, 0.0f});
-        o->addComponent<engine::MeshRenderer>(mesh, sharedMaterial("Level ramp", roadPaint({0.95f, 0.75f, 0.1f, 1.0f})));
+        o->addComponent<engine::MeshRenderer>(
+            mesh, sharedMaterial("Level ramp", roadPaint({0.95f, 0.75f, 0.1f, 1.0f})));
         addMeshCollider(*o, *mesh);
         m_pos += forward() * length + Vec3(0.0f, rise, 0.0f);
         m_last.reset();
@@ -154,13 +155,15 @@ public:
     }
 
     void checkpoint() {
-        GameObject* gate = trigger("Checkpoint", "checkpoint", m_pos + Vec3(0.0f, 2.0f, 0.0f), {m_width, 4.0f, 2.0f});
+        GameObject* gate =
+            trigger("Checkpoint", "checkpoint", m_pos + Vec3(0.0f, 2.0f, 0.0f), {m_width, 4.0f, 2.0f});
         MeshBatch arch;
         const float half = m_width * 0.5f;
         arch.addBox({-half, 1.0f, 0.0f}, {0.4f, 6.0f, 0.4f});
         arch.addBox({half, 1.0f, 0.0f}, {0.4f, 6.0f, 0.4f});
         arch.addBox({0.0f, 4.1f, 0.0f}, {m_width + 0.4f, 0.5f, 0.4f});
-        arch.build(m_w, gate, "Arch", sharedMaterial("Level checkpoint", glowPaint({0.2f, 0.9f, 0.5f, 1.0f})));
+        arch.build(m_w, gate, "Arch",
+                   sharedMaterial("Level checkpoint", glowPaint({0.2f, 0.9f, 0.5f, 1.0f})));
     }
 
     void hurdle(float back, float side) {
@@ -169,8 +172,8 @@ public:
         h->transform().setPosition(onLast(back, side) + Vec3(0.0f, 0.5f, 0.0f));
         h->transform().setEulerAngles({0.0f, m_yaw, 0.0f});
         const Vec3 size{2.4f, 1.0f, 0.35f};
-        h->addComponent<engine::MeshRenderer>(engine::Mesh::box(size),
-                                              sharedMaterial("Level hurdle", roadPaint({0.95f, 0.3f, 0.15f, 1.0f})));
+        h->addComponent<engine::MeshRenderer>(
+            engine::Mesh::box(size), sharedMaterial("Level hurdle", roadPaint({0.95f, 0.3f, 0.15f, 1.0f})));
         h->addComponent<engine::BoxCollider>()->setSize(size);
         // Light, so a car knocks it away instead of stopping dead.
         h->addComponent<engine::Rigidbody>()->setMass(12.0f);
@@ -180,26 +183,31 @@ public:
         const float across = m_width / 4.0f;
         const Vec3 centre =
             onLast(back - length * 0.5f, side * (m_width * 0.5f - across * 0.5f)) + Vec3(0.0f, 0.03f, 0.0f);
-        GameObject* pad = trigger("FailPad", "GameFail", centre + Vec3(0.0f, 0.5f, 0.0f), {across, 1.0f, length});
+        GameObject* pad =
+            trigger("FailPad", "GameFail", centre + Vec3(0.0f, 0.5f, 0.0f), {across, 1.0f, length});
         GameObject* look = m_w.createObject("Surface", pad);
         look->transform().setLocalPosition({0.0f, -0.47f, 0.0f});
-        look->addComponent<engine::MeshRenderer>(engine::Mesh::box({across, 0.04f, length}),
-                                                 sharedMaterial("Level fail pad", glowPaint({0.9f, 0.1f, 0.1f, 1.0f})));
+        look->addComponent<engine::MeshRenderer>(
+            engine::Mesh::box({across, 0.04f, length}),
+            sharedMaterial("Level fail pad", glowPaint({0.9f, 0.1f, 0.1f, 1.0f})));
     }
 
     void finish(float length) {
         platform(length, true);
         const Vec3 line = m_pos - forward() * (length - 8.0f);
-        GameObject* finishLine = trigger("LevelComplete", "LevelComplete", line + Vec3(0.0f, 2.0f, 0.0f),
-                                         {m_width, 4.0f, 2.0f});
-        trigger("FinishRotate", "finishRotate", line + forward() * 8.0f + Vec3(0.0f, 2.0f, 0.0f), {m_width, 4.0f, 2.0f});
-        trigger("CarStop", "carStop", m_pos - forward() * 10.0f + Vec3(0.0f, 2.0f, 0.0f), {m_width, 4.0f, 2.0f});
+        GameObject* finishLine =
+            trigger("LevelComplete", "LevelComplete", line + Vec3(0.0f, 2.0f, 0.0f), {m_width, 4.0f, 2.0f});
+        trigger("FinishRotate", "finishRotate", line + forward() * 8.0f + Vec3(0.0f, 2.0f, 0.0f),
+                {m_width, 4.0f, 2.0f});
+        trigger("CarStop", "carStop", m_pos - forward() * 10.0f + Vec3(0.0f, 2.0f, 0.0f),
+                {m_width, 4.0f, 2.0f});
         MeshBatch posts;
         const float half = m_width * 0.5f;
         posts.addBox({-half, 2.0f, 0.0f}, {0.6f, 8.0f, 0.6f});
         posts.addBox({half, 2.0f, 0.0f}, {0.6f, 8.0f, 0.6f});
         posts.addBox({0.0f, 5.8f, 0.0f}, {m_width, 1.2f, 0.3f});
-        posts.build(m_w, finishLine, "Arch", sharedMaterial("Level finish", glowPaint({1.0f, 1.0f, 1.0f, 1.0f})));
+        posts.build(m_w, finishLine, "Arch",
+                    sharedMaterial("Level finish", glowPaint({1.0f, 1.0f, 1.0f, 1.0f})));
         // Beside the line, a little ahead and above it, looking back at the car coming through.
         GameObject* view = m_w.createObject("EndCameraPoint", m_root);
         const Vec3 eye = line + forward() * 14.0f + right() * (half + 6.0f) + Vec3(0.0f, 5.0f, 0.0f);
@@ -208,18 +216,24 @@ public:
     }
 
     void close() {
-        m_road.build(m_w, m_root, "Road", sharedMaterial("Level road", roadPaint({0.22f, 0.23f, 0.27f, 1.0f})));
-        m_rails.build(m_w, m_root, "Rails", sharedMaterial("Level rails", roadPaint({0.2f, 0.45f, 0.95f, 1.0f})));
-        m_lines.build(m_w, m_root, "Lines", sharedMaterial("Level lines", roadPaint({0.95f, 0.95f, 0.95f, 1.0f})));
-        m_pillars.build(m_w, m_root, "Pillars", sharedMaterial("Level pillars", roadPaint({0.6f, 0.6f, 0.62f, 1.0f})));
+        m_road.build(m_w, m_root, "Road",
+                     sharedMaterial("Level road", roadPaint({0.22f, 0.23f, 0.27f, 1.0f})));
+        m_rails.build(m_w, m_root, "Rails",
+                      sharedMaterial("Level rails", roadPaint({0.2f, 0.45f, 0.95f, 1.0f})));
+        m_lines.build(m_w, m_root, "Lines",
+                      sharedMaterial("Level lines", roadPaint({0.95f, 0.95f, 0.95f, 1.0f})));
+        m_pillars.build(m_w, m_root, "Pillars",
+                        sharedMaterial("Level pillars", roadPaint({0.6f, 0.6f, 0.62f, 1.0f})));
         const Vec3 centre = (m_min + m_max) * 0.5f;
         const Vec3 size = m_max - m_min + Vec3(2.0f * kFallReach, 0.0f, 2.0f * kFallReach);
         const float below = m_min.y - kFallDepth;
         trigger("FallVolume", "GameFail", {centre.x, below, centre.z}, {size.x, 6.0f, size.z}, 0.0f);
         GameObject* ground = m_w.createObject("Ground", m_root);
         ground->transform().setPosition({centre.x, below - 4.0f, centre.z});
-        ground->addComponent<engine::MeshRenderer>(engine::Mesh::plane({size.x + 800.0f, size.z + 800.0f}, 4),
-                                                   sharedMaterial("Level ground", roadPaint({0.35f, 0.55f, 0.3f, 1.0f})))
+        ground
+            ->addComponent<engine::MeshRenderer>(
+                engine::Mesh::plane({size.x + 800.0f, size.z + 800.0f}, 4),
+                sharedMaterial("Level ground", roadPaint({0.35f, 0.55f, 0.3f, 1.0f})))
             ->castShadows = false;
     }
 
@@ -275,12 +289,13 @@ float lead(const Params& in, std::string_view key, float fallback, bool required
 bool readPiece(const Params& entry, CoursePlan& plan, float lastPlatform, float width) {
     using Kind = Piece::Kind;
     const std::string key = entry.onlyKey();
-    static constexpr std::string_view kKinds[] = {"platform", "ramp",   "gap",     "turn",  "width",
+    static constexpr std::string_view kKinds[] = {"platform", "ramp",       "gap",    "turn",    "width",
                                                   "coins",    "checkpoint", "hurdle", "failPad", "finish"};
     if (key.empty() || std::find(std::begin(kKinds), std::end(kKinds), key) == std::end(kKinds)) {
-        entry.problem("a piece is one of platform, ramp, gap, turn, width, coins, checkpoint, hurdle, failPad, "
-                      "finish, written {\"kind\": {...}}" +
-                      (key.empty() ? std::string() : " (not \"" + key + "\")"));
+        entry.problem(
+            "a piece is one of platform, ramp, gap, turn, width, coins, checkpoint, hurdle, failPad, "
+            "finish, written {\"kind\": {...}}" +
+            (key.empty() ? std::string() : " (not \"" + key + "\")"));
         return false;
     }
     const Params in = entry.inner();
@@ -295,9 +310,11 @@ bool readPiece(const Params& entry, CoursePlan& plan, float lastPlatform, float 
         if (lastPlatform < 0.0f) {
             in.problem("\"" + key + "\" stands on the platform just laid: put it right after a platform");
         } else if (!in.failed() && (back < along || back > lastPlatform)) {
-            in.problem(fmt::format("\"back\" is {} to the platform's length, {} (it is {})", along, lastPlatform, back));
+            in.problem(fmt::format("\"back\" is {} to the platform's length, {} (it is {})", along,
+                                   lastPlatform, back));
         } else if (!in.failed() && std::abs(side) > width * 0.5f - 1.0f) {
-            in.problem(fmt::format("\"side\" keeps within the road, at most {} (it is {})", width * 0.5f - 1.0f, side));
+            in.problem(fmt::format("\"side\" keeps within the road, at most {} (it is {})",
+                                   width * 0.5f - 1.0f, side));
         }
     };
     if (key == "platform") {
@@ -408,8 +425,8 @@ std::optional<CoursePlan> readCourse(const Params& params) {
         params.problem("the track has no pieces");
     } else if (plan.pieces.empty() || plan.pieces.front().kind != Piece::Kind::Platform ||
                plan.pieces.front().length < 2.0f * kStartIn) {
-        params.problem(fmt::format("the track starts with a platform at least {} m long: the car starts on it",
-                                   2.0f * kStartIn));
+        params.problem(fmt::format(
+            "the track starts with a platform at least {} m long: the car starts on it", 2.0f * kStartIn));
     }
     if (!track.empty() && !finished) {
         params.problem("the track has no finish");

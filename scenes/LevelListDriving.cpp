@@ -101,7 +101,8 @@ void bindKeys(engine::World& w, GameObject* owner, GameObject* panels, GameObjec
         }
     };
     bind("Escape", {buttonAt(panels, "Pause/Card/Resume"), buttonAt(hud, "Pause")});
-    bind("Return", {buttonAt(panels, "LevelComplete/Card/Next"), buttonAt(panels, "LevelFailed/Card/Restart")});
+    bind("Return",
+         {buttonAt(panels, "LevelComplete/Card/Next"), buttonAt(panels, "LevelFailed/Card/Restart")});
     bind("R", {buttonAt(panels, "LevelFailed/Card/Restart"), buttonAt(panels, "Pause/Card/Restart")});
     bind("M", {buttonAt(panels, "LevelComplete/Card/Menu"), buttonAt(panels, "LevelFailed/Card/Menu"),
                buttonAt(panels, "Pause/Card/Menu")});
@@ -125,8 +126,9 @@ std::vector<std::string> carModels() {
 }
 
 void buildSky(engine::World& w) {
-    engine::RenderSettings::setSkybox(engine::Material::createSky(
-        "LevelList sky", {0.25f, 0.50f, 0.85f, 1.0f}, {0.85f, 0.90f, 0.95f, 1.0f}, {0.35f, 0.45f, 0.35f, 1.0f}));
+    engine::RenderSettings::setSkybox(
+        engine::Material::createSky("LevelList sky", {0.25f, 0.50f, 0.85f, 1.0f}, {0.85f, 0.90f, 0.95f, 1.0f},
+                                    {0.35f, 0.45f, 0.35f, 1.0f}));
     engine::RenderSettings::setAmbientLight({0.75f, 0.75f, 0.78f, 0.0f});
     engine::RenderSettings::setFog(true);
     engine::RenderSettings::setFogColor({0.85f, 0.90f, 0.95f, 1.0f});
@@ -167,13 +169,15 @@ void buildScreen(engine::World& w, game::GameManager& game, Screen& screen) {
     st::heading(w, meter, "Speed", {0, 4, 164, 60}, "0", 52, engine::kWhite, TextAlign::Center);
     st::body(w, meter, "Unit", {0, 60, 164, 30}, "KM/H", 20, st::kMuted, TextAlign::Center);
     // Above the pedals, in the right thumb's reach.
-    st::button(w, ui, "Boost", {1110, 330, 150, 80}, "BOOST", st::kBlue, call(gm, &game::GameManager::carNos), 28);
+    st::button(w, ui, "Boost", {1110, 330, 150, 80}, "BOOST", st::kBlue, call(gm, &game::GameManager::carNos),
+               28);
     if (screen.distance) {
         engine::Image* card = st::card(w, ui, "Distance", {540, 18, 200, 96}, {0.0f, 0.0f, 0.0f, 0.6f});
         card->raycastTarget = false;
         st::body(w, card, "Label", {0, 6, 200, 24}, "DISTANCE", 18, st::kMuted, TextAlign::Center);
         screen.distanceLabel =
-            &st::heading(w, card, "Metres", {0, 30, 200, 60}, "0 m", 46, st::kGold, TextAlign::Center)->gameObject();
+            &st::heading(w, card, "Metres", {0, 30, 200, 60}, "0 m", 46, st::kGold, TextAlign::Center)
+                 ->gameObject();
     }
     game.gameplayCanvas = ui;
     game.DrvCanvas = screen.controls;
@@ -184,12 +188,12 @@ void buildScreen(engine::World& w, game::GameManager& game, Screen& screen) {
     st::dimmer(w, pause, "Shade");
     engine::Image* card = st::card(w, pause, "Card", {390, 130, 500, 380});
     st::heading(w, card, "Title", {0, 24, 500, 60}, "PAUSED", 54, engine::kWhite, TextAlign::Center);
-    st::button(w, card, "Resume", {100, 110, 300, 70}, "RESUME", st::kOrange, call(gm, &game::GameManager::Resume),
-               32, st::kInk);
-    st::button(w, card, "Restart", {100, 196, 300, 60}, "RESTART", st::kBlue, call(gm, &game::GameManager::Restart),
-               28);
-    st::button(w, card, "Menu", {100, 272, 300, 60}, "MAIN MENU", st::kSlate, call(gm, &game::GameManager::MainMenu),
-               28);
+    st::button(w, card, "Resume", {100, 110, 300, 70}, "RESUME", st::kOrange,
+               call(gm, &game::GameManager::Resume), 32, st::kInk);
+    st::button(w, card, "Restart", {100, 196, 300, 60}, "RESTART", st::kBlue,
+               call(gm, &game::GameManager::Restart), 28);
+    st::button(w, card, "Menu", {100, 272, 300, 60}, "MAIN MENU", st::kSlate,
+               call(gm, &game::GameManager::MainMenu), 28);
     pause->addComponent<engine::Canvas>()->sortOrder = kPauseSortOrder;
     pause->setActive(false);
     game.PausePanel = pause;
@@ -203,8 +207,8 @@ void buildScreen(engine::World& w, game::GameManager& game, Screen& screen) {
         st::body(w, c, "CashLabel", {0, 136, 250, 40}, "CASH", 26, st::kMuted, TextAlign::Right);
         game.levelCompleteText =
             st::heading(w, c, "Cash", {262, 130, 238, 48}, "0", 40, st::kGold, TextAlign::Left);
-        st::button(w, c, "Next", {100, 196, 300, 70}, "NEXT LEVEL", st::kOrange, call(gm, &game::GameManager::NextBtn),
-                   30, st::kInk);
+        st::button(w, c, "Next", {100, 196, 300, 70}, "NEXT LEVEL", st::kOrange,
+                   call(gm, &game::GameManager::NextBtn), 30, st::kInk);
         st::button(w, c, "Menu", {100, 284, 300, 60}, "MAIN MENU", st::kSlate,
                    call(gm, &game::GameManager::MainMenu), 28);
         done->setActive(false);
@@ -218,8 +222,8 @@ void buildScreen(engine::World& w, game::GameManager& game, Screen& screen) {
                  TextAlign::Center);
         st::button(w, l, "Restart", {100, 160, 300, 70}, "RESTART", st::kOrange,
                    call(gm, &game::GameManager::Restart), 30, st::kInk);
-        st::button(w, l, "Menu", {100, 246, 300, 60}, "MAIN MENU", st::kSlate, call(gm, &game::GameManager::MainMenu),
-                   28);
+        st::button(w, l, "Menu", {100, 246, 300, 60}, "MAIN MENU", st::kSlate,
+                   call(gm, &game::GameManager::MainMenu), 28);
         lost->setActive(false);
         game.levelFailedPanel = lost;
     }

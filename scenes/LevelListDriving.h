@@ -35,9 +35,9 @@ engine::GameObject* buildCamera(engine::World& w, const engine::Vec3& at);
 
 /// What the driving screen and the panels are built for.
 struct Screen {
-    std::string caption;         ///< "LEVEL 3", "ENDLESS DRIVE"
-    bool results = true;         ///< the complete and failed panels (levels only)
-    bool distance = false;       ///< the endless drive's distance card
+    std::string caption;   ///< "LEVEL 3", "ENDLESS DRIVE"
+    bool results = true;   ///< the complete and failed panels (levels only)
+    bool distance = false; ///< the endless drive's distance card
     engine::GameObject* drivingUi = nullptr;
     engine::GameObject* controls = nullptr; ///< the driving package's on-screen controls
     engine::GameObject* distanceLabel = nullptr;

@@ -90,7 +90,8 @@ std::vector<RingPoint> ring(const RoadPlan& plan) {
     };
     auto bend = [&](float centreZ, float fromDegrees) {
         for (int k = 0; k < bendSteps; ++k) {
-            const float a = glm::radians(fromDegrees + 180.0f * static_cast<float>(k) / static_cast<float>(bendSteps));
+            const float a =
+                glm::radians(fromDegrees + 180.0f * static_cast<float>(k) / static_cast<float>(bendSteps));
             const Vec3 out{std::cos(a), 0.0f, std::sin(a)};
             points.push_back({Vec3(0.0f, 0.0f, centreZ) + out * plan.radius, out});
         }
@@ -130,8 +131,10 @@ void layRoad(engine::World& w, GameObject* root, const RoadPlan& plan) {
     const float along = plan.straight + plan.radius * 2.0f + 800.0f;
     solidBox(w, root, "GroundCollider", {0.0f, -0.5f, 0.0f}, {across, 1.0f, along});
     GameObject* ground = w.createObject("Ground", root);
-    ground->addComponent<engine::MeshRenderer>(engine::Mesh::plane({across, along}, 8),
-                                               sharedMaterial("Endless grass", {.colour = {0.33f, 0.55f, 0.28f, 1.0f}}))
+    ground
+        ->addComponent<engine::MeshRenderer>(
+            engine::Mesh::plane({across, along}, 8),
+            sharedMaterial("Endless grass", {.colour = {0.33f, 0.55f, 0.28f, 1.0f}}))
         ->castShadows = false;
 
     for (int lane : {1, 2, -1, -2}) {
@@ -139,7 +142,8 @@ void layRoad(engine::World& w, GameObject* root, const RoadPlan& plan) {
         auto* l = o->addComponent<engine::TrafficLane>();
         l->loop = true;
         l->speedLimit = plan.speedLimit;
-        const float offset = (static_cast<float>(std::abs(lane)) - 0.5f) * plan.laneWidth * (lane > 0 ? 1.0f : -1.0f);
+        const float offset =
+            (static_cast<float>(std::abs(lane)) - 0.5f) * plan.laneWidth * (lane > 0 ? 1.0f : -1.0f);
         for (const RingPoint& p : line) {
             l->points.push_back(p.at + p.out * offset + Vec3(0.0f, 0.1f, 0.0f));
         }
@@ -148,7 +152,8 @@ void layRoad(engine::World& w, GameObject* root, const RoadPlan& plan) {
         }
     }
     GameObject* start = w.createObject("EndlessPosition", root);
-    start->transform().setPosition({plan.radius + plan.laneWidth * 0.5f, gameplay::kCarOnRoad, -plan.straight * 0.5f + 30.0f});
+    start->transform().setPosition(
+        {plan.radius + plan.laneWidth * 0.5f, gameplay::kCarOnRoad, -plan.straight * 0.5f + 30.0f});
 }
 
 } // namespace
@@ -203,7 +208,8 @@ void buildCar(Parts& p) {
     const auto& models = p.game->carsStatsValue;
     const bool known = index >= 0 && static_cast<size_t>(index) < models.size();
     if (!known) {
-        engine::log().warn("EndlessMode: car {} is not among the shop's {} cars; driving car 0", index, models.size());
+        engine::log().warn("EndlessMode: car {} is not among the shop's {} cars; driving car 0", index,
+                           models.size());
     }
     if (!models.empty()) {
         const engine::Prefab model = engine::PrefabRegistry::find(models[known ? size_t(index) : 0]);

@@ -96,8 +96,9 @@ void buildLevels(Parts& p) {
     GameObject* starts = w.createObject("StartPositions");
     for (size_t k = 0; k < p.levels.size(); ++k) {
         const engine::Prefab prefab = engine::PrefabRegistry::find(p.levels[k].prefab);
-        GameObject* level = prefab.valid() ? w.instantiate(prefab, Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f))
-                                           : nullptr;
+        GameObject* level = prefab.valid()
+                                ? w.instantiate(prefab, Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f))
+                                : nullptr;
         if (level == nullptr) {
             engine::log().warn("GamePlay: level '{}' has no prefab", p.levels[k].prefab);
             level = w.createObject(p.levels[k].prefab);
@@ -114,7 +115,8 @@ void buildLevels(Parts& p) {
 
 void buildEffects(Parts& p) {
     engine::World& w = *p.world;
-    const Vec3 start = p.shown < static_cast<int>(p.levels.size()) ? p.levels[size_t(p.shown)].start : Vec3(0.0f);
+    const Vec3 start =
+        p.shown < static_cast<int>(p.levels.size()) ? p.levels[size_t(p.shown)].start : Vec3(0.0f);
     p.camera = buildCamera(w, start);
     GameObject* fx = w.createObject("ParticleManager");
     auto* effects = fx->addComponent<game::ParticleManager>();

@@ -46,7 +46,8 @@ std::vector<RoutePoint> routeOf(const engine::GameObject& level) {
         const Vec3 ahead = t.rotation() * engine::kForward;
         if (name == "Turn") {
             // A turn is two pads on one centre: the heading in, and the heading out.
-            if (lastTurn != nullptr && glm::distance(lastTurn->transform().position(), t.position()) < 0.01f) {
+            if (lastTurn != nullptr &&
+                glm::distance(lastTurn->transform().position(), t.position()) < 0.01f) {
                 const Vec3 in = lastTurn->transform().rotation() * engine::kForward;
                 const float degrees = glm::degrees(std::acos(std::clamp(glm::dot(in, ahead), -1.0f, 1.0f)));
                 route.push_back({t.position(), std::clamp(60.0f - 0.6f * degrees, 30.0f, 50.0f)});
@@ -147,9 +148,10 @@ TEST_P(LevelListDrive, ADriverFollowingTheRoadFinishesTheLevelWithoutFailing) {
     const std::vector<scenes::levellist::Level> levels = scenes::levellist::levels();
     ASSERT_GT(levels.size(), size_t(k));
     testing_support::GameSession g(testing_support::GameSession::Setup{.drive = true});
-    ASSERT_TRUE(g.play("device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\npref set int PolicyAgreed 1\n"
-                       "pref set int Mode 1\npref set int LevelSelected " +
-                       std::to_string(k) + "\nload GamePlay\nframes 2\n"));
+    ASSERT_TRUE(
+        g.play("device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\npref set int PolicyAgreed 1\n"
+               "pref set int Mode 1\npref set int LevelSelected " +
+               std::to_string(k) + "\nload GamePlay\nframes 2\n"));
     auto* game = game::GameManager::instance.get();
     ASSERT_NE(game, nullptr);
     const engine::GameObject* level = game->Levels[size_t(k)].get();
@@ -166,9 +168,11 @@ TEST_P(LevelListDrive, ADriverFollowingTheRoadFinishesTheLevelWithoutFailing) {
         g.host().frame();
         const Vec3 at = car->gameObject().transform().position();
         ASSERT_FALSE(game->levelFailedPanel->activeInHierarchy())
-            << "the level failed near " << at.x << ", " << at.y << ", " << at.z << " after " << frames / 60 << " s";
+            << "the level failed near " << at.x << ", " << at.y << ", " << at.z << " after " << frames / 60
+            << " s";
     }
-    EXPECT_TRUE(game->levelCompletePanel->activeInHierarchy()) << "not finished after " << frames / 60 << " s";
+    EXPECT_TRUE(game->levelCompletePanel->activeInHierarchy())
+        << "not finished after " << frames / 60 << " s";
     EXPECT_TRUE(game::PlayerDetection::instance->completed);
 }
 
