@@ -45,7 +45,7 @@ inline constexpr const char* kCourseGenerator = "LevelListCourse";
 /// The folder of the level files, under the content root.
 inline constexpr const char* kLevelFolder = "levels/levellist";
 /// The levels the list is made for: "LevelSelected" runs 0 to 18.
-inline constexpr int kLevelCount = 19;
+inline constexpr int kListLevels = 19;
 
 /// One level of the list: the prefab its file defines (registered) and where the car starts it.
 struct Level {

@@ -4,6 +4,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/EngineSound.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/Document.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
@@ -27,6 +29,7 @@
 #include "scenes/MenuStyle.h"
 #include "scenes/TemplateCars.h"
 
+#include <filesystem>
 #include <functional>
 
 namespace scenes::levellist {
@@ -67,12 +70,16 @@ void addEngineNote(engine::World& w, GameObject& car) {
     note->sound = engineObject->addComponent<engine::EngineSound>();
 }
 
-/// The shop's car `index` ready to drive, for the prefab of that car.
-GameObject* buildDrivenCar(engine::World& w, int index) {
-    GameObject* car = vt::spawnTemplateCar(w, index);
+/// A copy of the shop's car model `model` ready to drive, for the prefab of that car.
+GameObject* buildDrivenCar(engine::World& w, const std::string& model) {
+    const engine::Prefab prefab = engine::PrefabRegistry::find(model);
+    GameObject* car = prefab.valid() ? w.instantiate(prefab) : nullptr;
     if (car == nullptr) {
+        engine::log().warn("level list: car model \"{}\" builds nothing", model);
         return nullptr;
     }
+    // Known by its model's name, as the shop calls it.
+    car->setName(model);
     car->setTag("Player");
     car->addComponent<engine::CarInput>();
     car->addComponent<game::PlayerDetection>();
@@ -112,13 +119,27 @@ void bindKeys(engine::World& w, GameObject* owner, GameObject* panels, GameObjec
 } // namespace
 
 std::vector<std::string> carModels() {
+    // The shop's own car file when the game has one; else the stunt garage's cars stand in.
+    std::vector<std::string> shop;
+    if (std::filesystem::exists(engine::content::ContentLibrary::root() / kShopCarsFile)) {
+        if (const auto doc = engine::content::ContentLibrary::get(kShopCarsFile)) {
+            engine::content::ContentLibrary::registerPrefabs(doc);
+            for (const engine::content::ObjectItem& car : doc->prefabs()) {
+                shop.push_back(car.name);
+            }
+        }
+    }
+    if (shop.empty()) {
+        for (const vt::TemplateCar& car : vt::templateCars()) {
+            shop.push_back(car.prefab);
+        }
+    }
     std::vector<std::string> out;
-    const std::vector<vt::TemplateCar>& cars = vt::templateCars();
-    for (size_t k = 0; k < cars.size(); ++k) {
-        const std::string name = "LevelList " + cars[k].prefab;
+    for (const std::string& model : shop) {
+        const std::string name = "LevelList " + model;
         if (!engine::PrefabRegistry::find(name).valid()) {
             engine::PrefabRegistry::add(
-                {name, [k](engine::World& w) { return buildDrivenCar(w, static_cast<int>(k)); }});
+                {name, [model](engine::World& w) { return buildDrivenCar(w, model); }});
         }
         out.push_back(name);
     }

@@ -22,10 +22,14 @@ namespace scenes::levellist {
 inline constexpr const char* kHudCanvas = "GamePlayHUD";
 inline constexpr const char* kPanelsCanvas = "GamePlayPanels";
 
+/// The shop's car file, when the game has one: one car prefab per car, in the shop's order.
+inline constexpr const char* kShopCarsFile = "levellist/cars.json";
+
 /// The car models of the level-list car shop by "Car" index, each a registered prefab that builds
 /// the shop's car ready for the driving scenes: tagged "Player", with the player's hands on it, its
 /// PlayerDetection, an engine note and a speedometer that finds the driving screen's speed text.
-/// The shop sells the stunt garage's cars (template/cars.json) in that file's order.
+/// The cars are the prefabs of levellist/cars.json in file order; without that file, the stunt
+/// garage's cars (template/cars.json) in theirs.
 std::vector<std::string> carModels();
 
 /// Sky, fog and sun over open country.

@@ -186,9 +186,12 @@ void buildRoad(Parts& p) {
     const auto doc = engine::content::ContentLibrary::get(kEndlessFile);
     if (doc) {
         engine::content::Report report(doc->file());
-        engine::content::build(*doc, w, report);
+        for (GameObject* root : engine::content::build(*doc, w, report)) {
+            if (GameObject* start = root->findChild("EndlessPosition")) {
+                p.start = start;
+            }
+        }
     }
-    p.start = w.findByPath("EndlessRoad/EndlessPosition");
     if (p.start == nullptr) {
         engine::log().warn("EndlessMode: {} gave no road; the car starts on open ground", kEndlessFile);
         p.start = w.createObject("EndlessPosition");

@@ -84,8 +84,8 @@ void buildLevels(Parts& p) {
     engine::World& w = *p.world;
     buildSky(w);
     p.levels = levels();
-    if (p.levels.size() != static_cast<size_t>(kLevelCount)) {
-        engine::log().warn("GamePlay: the level list has {} levels, not {}", p.levels.size(), kLevelCount);
+    if (p.levels.size() != static_cast<size_t>(kListLevels)) {
+        engine::log().warn("GamePlay: the level list has {} levels, not {}", p.levels.size(), kListLevels);
     }
     p.controller = w.createObject("GameManager");
     // Turned round: the boost pushes against the controller's facing, so this sends the car north,
