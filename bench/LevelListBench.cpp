@@ -52,8 +52,9 @@ void timeFrames(benchmark::State& state, testing_support::GameSession& g, Contro
     state.counters["objects"] = static_cast<double>(g.world().objectCount());
 }
 
-const char* kSetUp = "device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\npref set int PolicyAgreed 1\n"
-                     "ads fill A off\nads fill B off\n";
+const char* kSetUp =
+    "device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\npref set int PolicyAgreed 1\n"
+    "ads fill A off\nads fill B off\n";
 
 // The last level from its start to its finish line (about 75 s of driving at the frame rate).
 void BM_LevelListBusiestLevelFrame(benchmark::State& state) {

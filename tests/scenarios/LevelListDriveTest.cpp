@@ -62,8 +62,11 @@ TEST_P(LevelListDrive, ADriverFollowingTheRoadFinishesTheLevelWithoutFailing) {
             << "the level failed near " << at.x << ", " << at.y << ", " << at.z << " after " << frames / 60
             << " s";
     }
+    const engine::Transform& end = engine::CarController::current()->gameObject().transform();
     EXPECT_TRUE(game->levelCompletePanel->activeInHierarchy())
-        << "not finished after " << frames / 60 << " s";
+        << "not finished after " << frames / 60 << " s: the car stands at " << end.position().x << ", "
+        << end.position().y << ", " << end.position().z << ", its roof "
+        << (end.up().y > 0.5f ? "up" : "not up");
     EXPECT_TRUE(game::PlayerDetection::instance->completed);
 }
 

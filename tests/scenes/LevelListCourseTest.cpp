@@ -97,10 +97,11 @@ TEST(LevelListCourse, ACourseWithAMistakeIsLoggedAndLeftOut) {
               track + "[" + run + R"({"coins": {"count": 5, "back": 10, "spacing": 6}}, {"finish": {}}])",
               "back"},
              {"no coins in the row", track + "[" + run + R"({"coins": 0}, {"finish": {}}])", "1 to 10"},
-             {"a hurdle off the road", track + "[" + run + R"({"hurdle": {"back": 20, "side": 9}}, {"finish": {}}])",
-              "side"},
+             {"a hurdle off the road",
+              track + "[" + run + R"({"hurdle": {"back": 20, "side": 9}}, {"finish": {}}])", "side"},
              {"a fail pad on no side",
-              track + "[" + run + R"({"failPad": {"back": 40, "side": "middle"}}, {"finish": {}}])", "middle"},
+              track + "[" + run + R"({"failPad": {"back": 40, "side": "middle"}}, {"finish": {}}])",
+              "middle"},
              {"a turn right round", track + "[" + run + R"({"turn": 150}, {"finish": {}}])", "turn"},
              {"a short finish", track + "[" + run + R"({"finish": {"length": 10}}])", "finish's length"},
          }) {
@@ -124,16 +125,22 @@ TEST(LevelListCourse, ASoundCourseCarriesEveryPadItsFileNames) {
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(levels[0].start, engine::Vec3(0.0f, 20.6f, 10.0f));
     testing_support::TestWorld w;
-    engine::GameObject* course = w->instantiate(engine::PrefabRegistry::find(levels[0].prefab), engine::Vec3(0.0f),
-                                                engine::Quat(1, 0, 0, 0));
+    engine::GameObject* course = w->instantiate(engine::PrefabRegistry::find(levels[0].prefab),
+                                                engine::Vec3(0.0f), engine::Quat(1, 0, 0, 0));
     ASSERT_NE(course, nullptr);
     const std::map<std::string, int> n = countPieces(*course);
     struct Case {
         const char* piece;
         int count;
     };
-    for (auto [piece, count] : {Case{"Coin", 3}, {"hurdle", 1}, {"checkpoint", 1}, {"LevelComplete", 1},
-                                {"finishRotate", 1}, {"carStop", 1}, {"Ramp", 1}, {"EndCameraPoint", 1}}) {
+    for (auto [piece, count] : {Case{"Coin", 3},
+                                {"hurdle", 1},
+                                {"checkpoint", 1},
+                                {"LevelComplete", 1},
+                                {"finishRotate", 1},
+                                {"carStop", 1},
+                                {"Ramp", 1},
+                                {"EndCameraPoint", 1}}) {
         EXPECT_EQ(n.count(piece) ? n.at(piece) : 0, count) << piece;
     }
     // The fail pad and the fall volume under the course both end the level.

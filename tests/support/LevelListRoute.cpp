@@ -22,6 +22,8 @@ Vec3 flat(Vec3 v) {
 
 std::vector<RoutePoint> routeOf(const engine::GameObject& level) {
     constexpr float kCruise = 120.0f;
+    // Off a ramp at a steady speed, so the car flies a short way and lands square on its wheels.
+    constexpr float kJump = 90.0f;
     std::vector<RoutePoint> route;
     const engine::GameObject* lastTurn = nullptr;
     for (const engine::GameObject* piece : level.children()) {
@@ -48,8 +50,9 @@ std::vector<RoutePoint> routeOf(const engine::GameObject& level) {
         } else {
             continue;
         }
-        route.push_back({t.position() - ahead * half, kCruise});
-        route.push_back({t.position() + ahead * half, kCruise});
+        const float kmh = name == "Ramp" ? kJump : kCruise;
+        route.push_back({t.position() - ahead * half, kmh});
+        route.push_back({t.position() + ahead * half, kmh});
     }
     return route;
 }

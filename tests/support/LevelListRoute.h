@@ -18,7 +18,8 @@ struct RoutePoint {
 };
 
 /// The centre line from the pieces the generator laid, in its order: both ends of every platform and
-/// ramp, and the middle of every turn pad, taken slower the sharper the turn.
+/// ramp, and the middle of every turn pad, taken slower the sharper the turn; ramps at a steady
+/// jumping speed.
 std::vector<RoutePoint> routeOf(const engine::GameObject& level);
 
 /// Steers for a point a little way ahead on the route and holds each stretch's speed, braking in
