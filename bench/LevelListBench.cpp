@@ -56,7 +56,7 @@ const char* kSetUp =
     "device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\npref set int PolicyAgreed 1\n"
     "ads fill A off\nads fill B off\n";
 
-// The last level from its start to its finish line (about 75 s of driving at the frame rate).
+// The last level from its start to its finish line (about 100 s of driving at the frame rate).
 void BM_LevelListBusiestLevelFrame(benchmark::State& state) {
     engine::setLogToConsole(false);
     testing_support::GameSession g(testing_support::GameSession::Setup{.drive = true});
@@ -71,8 +71,9 @@ void BM_LevelListBusiestLevelFrame(benchmark::State& state) {
     testing_support::RouteDriver driver(testing_support::routeOf(*game->Levels[size_t(last)]));
     timeFrames(state, g, [&](const engine::CarController& car) { return driver.controls(car); });
     state.counters["finished"] = game->levelCompletePanel->activeInHierarchy() ? 1.0 : 0.0;
+    state.counters["failed"] = game->levelFailedPanel->activeInHierarchy() ? 1.0 : 0.0;
 }
-BENCHMARK(BM_LevelListBusiestLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(4500);
+BENCHMARK(BM_LevelListBusiestLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(7200);
 
 // The endless drive: the car driven round the ring road in its lane at a steady 90 km/h, traffic
 // spawned ahead and removed behind.
