@@ -44,8 +44,6 @@ namespace {
 constexpr int kHudSortOrder = 5;
 constexpr int kPanelsSortOrder = 20;
 constexpr int kPauseSortOrder = kPanelsSortOrder + 1;
-/// Where the speedometer's text is, for the car prefabs to find when they are placed.
-constexpr const char* kSpeedPath = "GamePlayHUD/DrivingUI/Speedometer/Speed";
 
 std::function<void()> call(Ref<game::GameManager> game, void (game::GameManager::*op)()) {
     return [game, op] {

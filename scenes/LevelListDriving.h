@@ -21,6 +21,8 @@ namespace scenes::levellist {
 /// Canvas and panel paths the scripts and tests press.
 inline constexpr const char* kHudCanvas = "GamePlayHUD";
 inline constexpr const char* kPanelsCanvas = "GamePlayPanels";
+/// Where the speedometer's text is, for the cars to find when they are placed.
+inline constexpr const char* kSpeedPath = "GamePlayHUD/DrivingUI/Speedometer/Speed";
 
 /// The shop's car file, when the game has one: one car prefab per car, in the shop's order.
 inline constexpr const char* kShopCarsFile = "levellist/cars.json";

@@ -17,6 +17,7 @@
 #include "game/levelplay/GameManager.h"
 #include "game/state/Keys.h"
 #include "game/world/EndlessDrive.h"
+#include "game/world/realSpeedOMeter.h"
 #include "scenes/GameplayCars.h"
 #include "scenes/GameplayParts.h"
 #include "scenes/LevelListDriving.h"
@@ -176,6 +177,7 @@ struct Parts {
     engine::World* world = nullptr;
     GameObject* start = nullptr;
     game::GameManager* game = nullptr;
+    GameObject* car = nullptr;
     levellist::Screen screen{.caption = "ENDLESS DRIVE", .results = false, .distance = true};
 };
 
@@ -216,13 +218,19 @@ void buildCar(Parts& p) {
     }
     if (!models.empty()) {
         const engine::Prefab model = engine::PrefabRegistry::find(models[known ? size_t(index) : 0]);
-        w.instantiate(model, p.start->transform().position(), p.start->transform().rotation());
+        p.car = w.instantiate(model, p.start->transform().position(), p.start->transform().rotation());
     }
     levellist::buildCamera(w, p.start->transform().position());
 }
 
 void buildInterface(Parts& p) {
     levellist::buildScreen(*p.world, *p.game, p.screen);
+    // The car came before the driving screen it shows its speed on.
+    auto* meter = p.car ? p.car->getComponent<game::realSpeedOMeter>() : nullptr;
+    if (GameObject* speed = p.screen.drivingUi->findChild("Speedometer/Speed");
+        meter != nullptr && speed != nullptr) {
+        meter->SpeedText = speed->getComponent<engine::Text>();
+    }
     auto* drive = p.game->gameObject().addComponent<game::EndlessDrive>();
     if (p.screen.distanceLabel != nullptr) {
         drive->distanceText = p.screen.distanceLabel->getComponent<engine::Text>();

@@ -65,10 +65,10 @@ GameObject* buildCoinBurst(engine::World& w) {
     p->playOnAwake = false;
     p->looping = false;
     p->duration = 0.4f;
-    p->rateOverTime = 150.0f;
-    p->startLifetime = 0.8f;
+    p->rateOverTime = 80.0f;
+    p->startLifetime = 0.6f;
     p->startSpeed = 5.0f;
-    p->startSize = 0.3f;
+    p->startSize = 0.18f;
     p->startColor = {1.0f, 0.85f, 0.25f, 1.0f};
     p->endColor = {1.0f, 1.0f, 0.6f, 0.0f};
     p->coneAngle = 60.0f;
