@@ -1,4 +1,11 @@
 #include "game/GameKinds.h"
+#include "game/levelplay/Custom.h"
+#include "game/levelplay/VT_GameController.h"
+#include "game/levelplay/animcontroller.h"
+#include "game/world/GameTriggers.h"
+#include "game/world/ScoreManager.h"
+#include "game/world/jump.h"
+#include "game/world/respawn.h"
 
 #include "engine/core/Reflection.h"
 #include "game/ads/AdCalls.h"
@@ -14,6 +21,7 @@
 #include "game/ads/daily_reward.h"
 #include "game/ads/daily_reward1.h"
 #include "game/garage/CarSelection.h"
+#include "game/garage/CarsManager.h"
 #include "game/garage/ColorPicker.h"
 #include "game/garage/PlayerCustomization.h"
 #include "game/garage/Turntable.h"
@@ -35,10 +43,15 @@
 #include "game/levelplay/TestDriveClock.h"
 #include "game/levelplay/Timer.h"
 #include "game/levelplay/VtPauseMenu.h"
+#include "game/levelplay/double_coins.h"
+#include "game/levelplay/levelcomplete.h"
+#include "game/levelplay/levelfailed.h"
 #include "game/levelplay/noscontroller.h"
+#include "game/menus/LevelManager.h"
 #include "game/menus/LevelScreenBackKey.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadScene.h"
+#include "game/menus/MainMenu.h"
 #include "game/menus/MainMenu2.h"
 #include "game/menus/MainPanel.h"
 #include "game/menus/MenuOrbitCamera.h"
@@ -62,6 +75,7 @@
 #include "game/state/CashUpdate.h"
 #include "game/state/Coin_Amount.h"
 #include "game/state/CoinsAmount.h"
+#include "game/state/GamePlayDataManager.h"
 #include "game/state/VT_SaveData.h"
 #include "game/state/cashUpdate.h"
 #include "game/world/AutoHide.h"
@@ -116,6 +130,7 @@ void registerGameKinds() {
 
     // garage/
     engine::TypeRegistry::add(CarSelection::staticType());
+    engine::TypeRegistry::add(CarsManager::staticType());
     engine::TypeRegistry::add(ColorPicker::staticType());
     engine::TypeRegistry::add(garageset::staticType());
     engine::TypeRegistry::add(PlayerCustomization::staticType());
@@ -128,13 +143,19 @@ void registerGameKinds() {
     engine::TypeRegistry::add(WatchAd::staticType());
 
     // levelplay/
+    engine::TypeRegistry::add(animcontroller::staticType());
     engine::TypeRegistry::add(Carblast::staticType());
+    engine::TypeRegistry::add(Custom::staticType());
+    engine::TypeRegistry::add(VT_GameController::staticType());
     engine::TypeRegistry::add(Countdown_Timer::staticType());
     engine::TypeRegistry::add(Customs::staticType());
     engine::TypeRegistry::add(Dialough::staticType());
+    engine::TypeRegistry::add(double_coins::staticType());
     engine::TypeRegistry::add(Gamplay::staticType());
     engine::TypeRegistry::add(GameManager::staticType());
     engine::TypeRegistry::add(KeyBinding::staticType());
+    engine::TypeRegistry::add(levelcomplete::staticType());
+    engine::TypeRegistry::add(levelfailed::staticType());
     engine::TypeRegistry::add(noscontroller::staticType());
     engine::TypeRegistry::add(StartCountdown::staticType());
     engine::TypeRegistry::add(TestDriveClock::staticType());
@@ -147,9 +168,11 @@ void registerGameKinds() {
     engine::TypeRegistry::add(checkok::staticType());
     engine::TypeRegistry::add(firsttime::staticType());
     engine::TypeRegistry::add(LevelScreenBackKey::staticType());
+    engine::TypeRegistry::add(LevelManager::staticType());
     engine::TypeRegistry::add(LevelSelection::staticType());
     engine::TypeRegistry::add(LoadScene::staticType());
     engine::TypeRegistry::add(MainPanel::staticType());
+    engine::TypeRegistry::add(MainMenu::staticType());
     engine::TypeRegistry::add(MainMenu2::staticType());
     engine::TypeRegistry::add(MenuOrbitCamera::staticType());
     engine::TypeRegistry::add(ModeSelection::staticType());
@@ -173,15 +196,19 @@ void registerGameKinds() {
     engine::TypeRegistry::add(cashUpdate::staticType());
     engine::TypeRegistry::add(Coin_Amount::staticType());
     engine::TypeRegistry::add(CoinsAmount::staticType());
+    engine::TypeRegistry::add(GamePlayDataManager::staticType());
 
     // world/
     engine::TypeRegistry::add(AutoHide::staticType());
+    engine::TypeRegistry::add(ScoreManager::staticType());
     engine::TypeRegistry::add(destroy::staticType());
     engine::TypeRegistry::add(DownForce::staticType());
     engine::TypeRegistry::add(EngineNote::staticType());
+    engine::TypeRegistry::add(GameTriggers::staticType());
     engine::TypeRegistry::add(FollowPlayerCar::staticType());
     engine::TypeRegistry::add(Health_freemode::staticType());
     engine::TypeRegistry::add(HealthBar::staticType());
+    engine::TypeRegistry::add(jump::staticType());
     engine::TypeRegistry::add(LightAdjuster::staticType());
     engine::TypeRegistry::add(MiniMap::staticType());
     engine::TypeRegistry::add(Missions_Trigger::staticType());
@@ -191,6 +218,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(PoliceTrigger::staticType());
     engine::TypeRegistry::add(PursuitDriver::staticType());
     engine::TypeRegistry::add(realSpeedOMeter::staticType());
+    engine::TypeRegistry::add(respawn::staticType());
     engine::TypeRegistry::add(Rotate::staticType());
     engine::TypeRegistry::add(rotateit::staticType());
     engine::TypeRegistry::add(Rotation_off::staticType());

@@ -24,6 +24,7 @@
 #include "game/state/CoinsAmount.h"
 #include "game/state/Keys.h"
 #include "scenes/AdPlacements.h"
+#include "scenes/LevelListMenu.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/RewardPanels.h"
 #include "scenes/SceneKit.h"
@@ -689,6 +690,8 @@ void buildMainMenu(engine::SceneBuild& build) {
         const RewardPanels rewards = buildRewardPanels(w, p->dailyReward, p->hourlyReward);
         rewardButtons(w, p->hub, {1010, 100, 246, 60}, {1010, 172, 246, 60}, rewards);
     });
+    // The level-list game's screens, beside the main game's on the same canvas.
+    build.step([&w, p] { levellistmenu::buildLevelListMenu(w, p->canvas, p->hub, p->turntable->parent()); });
 }
 
 } // namespace scenes

@@ -26,9 +26,31 @@
 //             ("right" or "left")        laid, near that side's edge
 //   width     width*                     the width of every piece after it
 //   finish    length (30)                the railed finish pad, its arch and finish volume; last
+//   coins     count*, spacing (8),       a row of spinning coins (trigger volumes tagged "coin")
+//             back (the row centred)     on the centre line of the platform just laid, the last
+//                                        `back` m before its end
+//   stop      back*, length (6), side    a striped pad (a volume tagged "stop": a car on it is held
+//             ("right" or "left")        fast) on the platform just laid, its middle `back` m
+//                                        before the end, from that side's edge to 1.9 m off the
+//                                        centre line (the lane a car keeps stays clear)
+//   endless   length (30)                the end of an endless run instead of a finish: a railed
+//                                        pad with a glowing gate over a volume "Infinite_Mode"
 // The first piece is a platform of at least 20 m: the car starts 10 m into it on its centre line.
 // When the finish is laid the track closes: the hazard volume and the sea go under all of it,
 // reaching as far round as a car flies off it at top speed.
+//
+// The course option "template": true (with "mission": n) lays the template driving scene's level
+// layout (assets/levels/template, TemplateLevels.h):
+//   - the first object is "Start Point": where the car stands, turned to the start heading;
+//   - the finish is an object "Finish" over the line: its child 0 "Finish Line" holds the arch and
+//     the volume tagged "Finish", children 1 and 2 ("Celebration 1", "Celebration 2") are hidden
+//     confetti effects; an endless gate ("Endless Gate") is laid the same way over its
+//     "Infinite_Mode" volume. Near either pad's end a "Run-out" volume tagged "stop" holds the car;
+//   - under the hazard volume, at the sea, a volume "Water" tagged "Water";
+//   - "Mission " + n over the lip of the highest ramp, with an empty child "ramp" there;
+//   - three hidden cameras "IntroCamera 1".."3" for the level's intro: high behind the start over
+//     the course, beside the highest ramp's lip, and low in front of the car looking back at it.
+// A template course needs a ramp.
 #include "engine/core/Math.h"
 
 #include <string>
@@ -46,12 +68,16 @@ struct StuntLevel {
     std::string prefab;
     engine::Vec3 start{0.0f}; ///< a car standing on the start platform
     std::string file;
+    bool templateLayout = false; ///< laid with the course option "template"
 };
 
 /// The stunt levels in file order, each file's prefab registered. A file with problems (it does not
 /// parse, is not one StuntCourse prefab, or its course has a problem) is left out, logged when it is
 /// read. Files are checked once per read of the content library.
 std::vector<StuntLevel> stuntLevels();
+
+/// The same for the level files of any folder under the content root (the template levels' too).
+std::vector<StuntLevel> courseLevels(const std::string& folder);
 
 /// Where a car stands on the start platform of a course whose track starts at `courseStart`.
 engine::Vec3 stuntStartOn(engine::Vec3 courseStart);

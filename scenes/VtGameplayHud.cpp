@@ -7,6 +7,7 @@
 #include "game/levelplay/VtPauseMenu.h"
 #include "game/world/VtStuntRun.h"
 #include "scenes/MenuStyle.h"
+#include "scenes/VtGameplayWorld.h"
 
 #include <string>
 
@@ -100,7 +101,7 @@ void buildPanels(Parts& p) {
         st::onTap(button->getComponent<engine::Button>(), call(pause, &game::VtPauseMenu::Pause));
     }
 
-    if (p.mode != DriveMode::StuntLevels || p.car == nullptr) {
+    if (!onCourse(p.mode) || p.car == nullptr) {
         return;
     }
     const Ref<game::VtStuntRun> run(p.car->getComponent<game::VtStuntRun>());

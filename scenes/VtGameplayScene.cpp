@@ -41,7 +41,7 @@ void buildController(Parts& p) {
     if (p.mode == DriveMode::TestDrive) {
         p.testDrive = p.controller->addComponent<game::TestDriveClock>();
     }
-    if (p.mode == DriveMode::StuntLevels && p.car != nullptr) {
+    if (onCourse(p.mode) && p.car != nullptr) {
         auto* run = p.car->addComponent<game::VtStuntRun>();
         run->level = p.level;
         run->levelCount = p.levelCount;

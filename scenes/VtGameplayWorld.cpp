@@ -24,6 +24,7 @@
 #include "scenes/GameplayCars.h"
 #include "scenes/StuntLevels.h"
 #include "scenes/TemplateCars.h"
+#include "scenes/TemplateLevels.h"
 
 #include <algorithm>
 
@@ -56,10 +57,14 @@ void stuntSky(engine::World& w) {
 void buildCourse(Parts& p) {
     engine::World& w = *p.world;
     stuntSky(w);
-    const std::vector<gameplay::StuntLevel> levels = gameplay::stuntLevels();
+    const std::vector<gameplay::StuntLevel> levels = templateLevels();
     p.levelCount = static_cast<int>(levels.size());
-    p.level = storedStuntLevel(p.levelCount);
+    // The endless run is the list's last level.
+    p.level = p.mode == DriveMode::EndlessRun ? p.levelCount - 1 : storedStuntLevel(p.levelCount);
     if (p.level < 0) {
+        if (p.mode == DriveMode::EndlessRun) {
+            engine::log().warn("VT_Gameplay: there is no endless run to play");
+        }
         return;
     }
     const gameplay::StuntLevel& level = levels[static_cast<size_t>(p.level)];
@@ -123,22 +128,22 @@ int storedStuntLevel(int count) {
     return level;
 }
 
+bool onCourse(DriveMode mode) {
+    return mode == DriveMode::StuntLevels || mode == DriveMode::EndlessRun;
+}
+
 void buildGround(Parts& p) {
-    if (p.mode == DriveMode::StuntLevels) {
+    if (onCourse(p.mode)) {
         buildCourse(p);
         return;
     }
     p.city.world = p.world;
     gameplay::buildCityGround(p.city);
     p.start = gameplay::citySpawn();
-    if (p.mode == DriveMode::EndlessRun && p.city.layout) {
-        // The south end of the spawn's road: the grid's longest straight lies ahead.
-        p.start.z = p.city.layout->gridMin() + p.city.layout->roadHalfWidth;
-    }
 }
 
 void buildCityLife(Parts& p) {
-    if (p.mode == DriveMode::StuntLevels) {
+    if (onCourse(p.mode)) {
         return;
     }
     gameplay::buildCityBlocks(p.city);
@@ -146,7 +151,7 @@ void buildCityLife(Parts& p) {
 }
 
 void buildTraffic(Parts& p) {
-    if (p.mode == DriveMode::StuntLevels) {
+    if (onCourse(p.mode)) {
         return;
     }
     engine::World& w = *p.world;
@@ -186,7 +191,7 @@ void buildPlayerCar(Parts& p) {
     if (auto* tyres = p.car->getComponent<game::TyreManager>()) {
         tyres->GAMEPLAY = true;
     }
-    if (p.mode == DriveMode::StuntLevels) {
+    if (onCourse(p.mode)) {
         if (auto* controller = p.car->getComponent<engine::CarController>()) {
             controller->maxspeed = std::min(controller->maxspeed, kStuntTopSpeed);
         }

@@ -1,7 +1,7 @@
 #pragma once
-// The world of the template driving scene by its mode: a stunt course over the sea for the stunt
-// levels, the city's road grid with its traffic for the free ride, the endless run and the test
-// drive; where the car starts in it; and the driven car itself.
+// The world of the template driving scene by its mode: a template stunt course over the sea for
+// the stunt levels and the endless run (the list's last level), the city's road grid with its
+// traffic for the free ride and the test drive; where the car starts in it; and the driven car.
 #include "scenes/VtGameplayParts.h"
 
 namespace scenes::vtplay {
@@ -12,8 +12,11 @@ DriveMode storedMode();
 int storedCar();
 /// The stored stunt level ("stuntLevels") clamped into a list of `count` levels (logged when outside).
 int storedStuntLevel(int count);
+/// True for the modes played on a stunt course (the stunt levels and the endless run).
+bool onCourse(DriveMode mode);
 
-/// Sky and light; the stunt course at the stored level, or the city's ground and roads. Sets the start.
+/// Sky and light; the stunt course at the stored level (the last for the endless run), or the
+/// city's ground and roads. Sets the start.
 void buildGround(Parts& p);
 /// The city's blocks and street life (city modes).
 void buildCityLife(Parts& p);

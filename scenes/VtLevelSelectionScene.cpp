@@ -10,7 +10,7 @@
 #include "game/state/Keys.h"
 #include "scenes/AdPlacements.h"
 #include "scenes/MenuStyle.h"
-#include "scenes/StuntLevels.h"
+#include "scenes/TemplateLevels.h"
 
 #include <algorithm>
 #include <memory>
@@ -154,7 +154,7 @@ void buildModes(engine::World& w, Parts& p) {
     const float gap = 24.0f;
     const float left = (1280.0f - 4.0f * width - 3.0f * gap) * 0.5f;
     auto slot = [&](int k) { return Rect{left + (width + gap) * static_cast<float>(k), 112, width, 380}; };
-    const std::string levelCount = std::to_string(gameplay::stuntLevels().size()) + " LEVELS";
+    const std::string levelCount = std::to_string(vtplay::templateStuntLevelCount()) + " LEVELS";
     engine::Button* stunt = modeCard(w, panel, "Stunt", slot(0), "STUNT LEVELS", levelCount,
                                      "Ramps, gaps and drops\nover the sea.\nFinish one to open\nthe next.",
                                      st::kOrange, call(chooser, &game::ModeSelection::mode1));
@@ -218,9 +218,9 @@ void buildLevels(engine::World& w, Parts& p) {
     GameObject* panel = p.levels;
     st::button(w, panel, "Back", {40, 28, 190, 64}, "< MODES", st::kSlate,
                call(p.backKey, &game::LevelScreenBackKey::back), 26);
-    st::heading(w, panel, "Heading", {240, 20, 800, 68}, "STUNT LEVELS", 54, engine::kWhite,
+    st::heading(w, panel, "Heading", {240, 16, 800, 60}, "STUNT LEVELS", 50, engine::kWhite,
                 TextAlign::Center);
-    st::body(w, panel, "Hint", {240, 86, 800, 34}, "Finish a level to open the next one.", 22, st::kMuted,
+    st::body(w, panel, "Hint", {240, 74, 800, 30}, "Finish a level to open the next one.", 22, st::kMuted,
              TextAlign::Center);
 
     GameObject* list = engine::makeUiObject(w, panel, "LevelsPanel");
@@ -230,7 +230,7 @@ void buildLevels(engine::World& w, Parts& p) {
     auto* locks = panel->addComponent<game::LevelSelection>();
     locks->UI = panel;
     locks->LoadingScreen = p.loading;
-    const int count = static_cast<int>(gameplay::stuntLevels().size());
+    const int count = vtplay::templateStuntLevelCount();
     for (int k = 0; k < count; ++k) {
         engine::Button* b = levelButton(w, list, k + 1, levelButtonRect(k, count));
         locks->levels.emplace_back(&b->gameObject());

@@ -16,7 +16,7 @@ inline constexpr int kTestDriveSeconds = 50;
 
 /// The part of the level panel the level buttons share (canvas pixels): below the heading, above
 /// the play button and the ad banner.
-inline constexpr engine::Rect kLevelListArea{80.0f, 128.0f, 1120.0f, 400.0f};
+inline constexpr engine::Rect kLevelListArea{40.0f, 108.0f, 1200.0f, 428.0f};
 
 /// Builds the level selection into the scene being loaded, one level button per stunt level.
 void buildVtLevelSelection(engine::SceneBuild& build);

@@ -121,8 +121,8 @@ public:
     virtual void doubleTheReward() = 0;
 };
 
-/// "doublecash": the controller of the scene that asked (`Gamplay` or `Custom`): doubles its result
-/// screen's reward.
+/// "doublecash": the result of the scene that asked: `Gamplay` in the main game, the complete screen
+/// `levelcomplete` in the template driving scene (its stunt controller's doubled-cash button).
 class DoubleCashReward {
 public:
     virtual ~DoubleCashReward() = default;

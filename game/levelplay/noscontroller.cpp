@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/vehicle/CarController.h"
+#include "game/levelplay/Custom.h"
 #include "game/levelplay/Gamplay.h"
 
 namespace game {
@@ -70,7 +71,11 @@ engine::Image* noscontroller::gauge() const {
 }
 
 engine::Rigidbody* noscontroller::carBody() const {
-    // The driving scene has no stunt controller: the boost drives the level controller's car.
+    // The template driving scene: the stunt controller's player car.
+    if (const Custom* stunt = Custom::instance.get(); stunt && stunt->corolla_car) {
+        return stunt->corolla_car.get();
+    }
+    // The main driving scene has no stunt controller: the boost drives the level controller's car.
     if (!m_level) {
         m_level = world().findObjectOfType<Gamplay>();
     }

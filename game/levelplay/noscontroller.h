@@ -50,7 +50,8 @@ class noscontroller : public engine::Component {
     /// Sets the field of view of the camera on cameraObject to 90.
     void newwfunc();
 
-    /// The car body the boost pushes: the level controller's player car in the driving scene.
+    /// The car body the boost pushes: the stunt controller's `corolla_car` in the template driving
+    /// scene, else the level controller's player car in the main driving scene; null with neither.
     engine::Rigidbody* carBody() const;
     /// The gauge image, or null.
     engine::Image* gauge() const;

@@ -1,5 +1,7 @@
 #include "game/state/GamePlayDataManager.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 
 namespace game {
@@ -10,19 +12,28 @@ const bool kResetRegistered = [] {
 }();
 } // namespace
 
+ENGINE_REFLECT(GamePlayDataManager) {
+    r.field("cash", &GamePlayDataManager::cash);
+    r.op("updateCash", &GamePlayDataManager::updateCash);
+}
+
 Notification<int>& GamePlayDataManager::onPurchaseCar() {
     static Notification<int> n;
     return n;
 }
 
-int GamePlayDataManager::cash() {
-    return 0;
-}
-
 void GamePlayDataManager::updateCash() {
     if (!onPurchaseCar().empty()) {
-        onPurchaseCar().raise(cash());
+        onPurchaseCar().raise(cash);
     }
+}
+
+void GamePlayDataManager::updateCashOf(const engine::World& world, const char* who) {
+    if (auto* manager = world.findObjectOfType<GamePlayDataManager>(true)) {
+        manager->updateCash();
+        return;
+    }
+    engine::log().warn("{}: no GamePlayDataManager in the scene; the cash texts keep their value", who);
 }
 
 } // namespace game

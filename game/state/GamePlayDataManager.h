@@ -1,19 +1,26 @@
 #pragma once
-// The level-list screens' cash notifier.
+// The level-list screens' cash notifier, a component of their scene.
+#include "engine/core/Component.h"
 #include "game/state/Notification.h"
 
 namespace game {
 
-/// Process-wide notifier: onPurchaseCar carries one int; `cash` is never set by any screen, so it
-/// stays 0. The level-list menu, car shop and level list call updateCash when they start, and the
-/// car shop again after a purchase.
-class GamePlayDataManager {
-public:
+/// The level-list menu, car shop and level list find the one GamePlayDataManager of their scene and
+/// call updateCash when they start, the car shop again after a purchase. The int the notification
+/// carries is `cash`, which no screen sets; the cash texts read "Cash" themselves.
+class GamePlayDataManager : public engine::Component {
+    ENGINE_COMPONENT(GamePlayDataManager, engine::Component)
+
+    /// Raised by updateCash; listeners stay until they remove themselves (cleared on a relaunch).
     static Notification<int>& onPurchaseCar();
-    /// Always 0: nothing writes it.
-    static int cash();
+
+    int cash = 0; ///< carried by onPurchaseCar; nothing writes it
+
     /// Raises onPurchaseCar with `cash` when anybody listens.
-    static void updateCash();
+    void updateCash();
+    /// updateCash of the scene's GamePlayDataManager (hidden ones too); a scene without one is
+    /// logged once per call and nothing is raised.
+    static void updateCashOf(const engine::World& world, const char* who);
 };
 
 } // namespace game

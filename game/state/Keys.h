@@ -33,7 +33,7 @@ inline constexpr const char* bombmode = "bombmode";           ///< int: 1 = bomb
 inline constexpr const char* stuntmode = "stuntmode";         ///< int: 1 = stunt mode open
 inline constexpr const char* gotolevel = "gotolevel";         ///< int: 1 = open the level list directly
 inline constexpr const char* StuntLevelSelected = "StuntLevelSelected"; ///< int: never written
-inline constexpr const char* Playablelevels1 = "Playablelevels1";       ///< int: never written
+inline constexpr const char* Playablelevels1 = "Playablelevels1";       ///< int: template level count
 inline constexpr const char* Playablelevels = "Playablelevels";         ///< int: stunt level count - 1
 inline constexpr const char* selectedVehicle = "selectedVehicle";       ///< int: never written
 

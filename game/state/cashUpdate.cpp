@@ -15,6 +15,9 @@ ENGINE_REFLECT(cashUpdate) {
 
 void cashUpdate::onEnable() {
     m_subscription = GamePlayDataManager::onPurchaseCar().add([this](int v) { refresh(v); });
+    // A screen shown after the last announcement (a purchase made on another screen) shows the
+    // balance as it is, not as it was when the screen was last open.
+    refresh(0);
 }
 
 void cashUpdate::onDisable() {

@@ -6,7 +6,7 @@
 namespace game {
 
 /// While enabled, refreshes `CashText` with the stored "Cash" whenever GamePlayDataManager raises
-/// onPurchaseCar (the int it carries is ignored).
+/// onPurchaseCar (the int it carries is ignored), and once each time it is enabled.
 class cashUpdate : public engine::Component {
     ENGINE_COMPONENT(cashUpdate, engine::Component)
 

@@ -44,7 +44,8 @@ void VtStuntRun::fixedUpdate() {
 
 void VtStuntRun::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& o = links::objectOf(other);
-    if (o.compareTag("Finish")) {
+    if (o.compareTag("Finish") || o.compareTag("Infinite_Mode")) {
+        // The endless run's gate ends its run as a finish ends a level.
         Level_Completed();
     } else if (o.compareTag("GameOver")) {
         Level_Failed();

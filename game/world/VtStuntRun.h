@@ -1,7 +1,7 @@
 #pragma once
 // One run of a stunt course in the template driving scene, on the driven car: the course's finish
-// volume completes the level, its hazard volume under the course (a fall into the sea) fails it;
-// the panels' buttons go on to the next level, try again, or back to the level list.
+// volume (or the endless run's gate) completes the level, its hazard volume under the course (a fall into the
+// sea) fails it; the panels' buttons go on to the next level, try again, or back to the level list.
 #include "engine/core/Component.h"
 #include "engine/physics/Rigidbody.h"
 

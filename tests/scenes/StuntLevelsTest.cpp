@@ -5,6 +5,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
+#include "scenes/TemplateLevels.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -41,8 +42,10 @@ public:
         engine::content::ContentLibrary::setRoot({});
         engine::content::ContentLibrary::clear();
     }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(m_dir.path() / scenes::gameplay::kStuntLevelFolder / name) << text;
+    void write(const std::string& name, const std::string& text,
+               const char* folder = scenes::gameplay::kStuntLevelFolder) {
+        std::filesystem::create_directories(m_dir.path() / folder);
+        std::ofstream(m_dir.path() / folder / name) << text;
     }
 
 private:
@@ -108,6 +111,36 @@ TEST(StuntLevels, ACourseWithAMistakeIsLoggedAndLeftOut) {
              {"a bridge too narrow", track + "[" + run + R"({"width": 2}, {"platform": 40}, {"finish": {}}])",
               "width"},
              {"a hazard too near", track + "[" + run + R"({"finish": {}}], "hazardDepth": 5)", "hazardDepth"},
+             {"coins on no platform", track + "[" + run + R"({"ramp": 2}, {"coins": 3}, {"finish": {}}])",
+              "after a platform"},
+             {"more coins than the platform holds",
+              track + "[" + run + R"({"coins": {"count": 20, "spacing": 8}}, {"finish": {}}])", "do not fit"},
+             {"no coins in a row", track + "[" + run + R"({"coins": 0}, {"finish": {}}])", "1 to 20"},
+             {"coins past the platform's end",
+              track + "[" + run + R"({"coins": {"count": 2, "back": -3}}, {"finish": {}}])", "do not fit"},
+             {"a stop pad on no platform",
+              track + "[" + run + R"({"ramp": 2}, {"stop": {"back": 3}}, {"finish": {}}])",
+              "after a platform"},
+             {"a stop pad behind the platform",
+              track + "[" + run + R"({"stop": {"back": 200}}, {"finish": {}}])", "does not fit"},
+             {"a stop pad on no side",
+              track + "[" + run + R"({"stop": {"back": 30, "side": "middle"}}, {"finish": {}}])", "middle"},
+             {"a stop pad in a car's lane",
+              R"("start": [0, 30, -110], "width": 5, "track": [)" + run +
+                  R"({"stop": {"back": 30}}, {"finish": {}}])",
+              "no room"},
+             {"a piece after the endless gate", track + "[" + run + R"({"endless": {}}, {"platform": 40}])",
+              "after the finish"},
+             {"a template course with no mission",
+              R"("template": true, )" + track + "[" + run +
+                  R"({"ramp": 2}, {"gap": 10}, {"platform": 80}, {"finish": {}}])",
+              "mission"},
+             {"a template course with no ramp",
+              R"("template": true, "mission": 0, )" + track + "[" + run + R"({"finish": {}}])", "has a ramp"},
+             {"a mission below 0",
+              R"("template": true, "mission": -1, )" + track + "[" + run +
+                  R"({"ramp": 2}, {"gap": 10}, {"platform": 80}, {"finish": {}}])",
+              "mission"},
          }) {
         SCOPED_TRACE(c.mistake);
         LevelFolder folder;
@@ -144,4 +177,22 @@ TEST(StuntLevels, TheStartIsOnTheFirstPlatformAndTheCourseBuildsFromItsPrefab) {
     EXPECT_EQ(finishes, 1);
     EXPECT_NE(course->findChild("GameOverVolume"), nullptr);
     EXPECT_NE(course->findChild("Beacon"), nullptr);
+}
+
+// The template driving scene's list holds only courses laid with the template layout; a plain
+// course in its folder is logged and left out.
+TEST(StuntLevels, TheTemplateListLeavesOutCoursesWithoutTheTemplateLayout) {
+    LevelFolder folder;
+    const char* templates = scenes::vtplay::kTemplateLevelFolder;
+    folder.write("01.json", levelFile(R"({"template": true, "mission": 0, )" + kGood + "}"), templates);
+    folder.write("02.json", levelFile("{" + kGood + "}"), templates);
+    engine::clearLogLines();
+    const std::vector<scenes::gameplay::StuntLevel> levels = scenes::vtplay::templateLevels();
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_TRUE(levels[0].templateLayout);
+    EXPECT_NE(levels[0].file.find("01.json"), std::string::npos);
+    EXPECT_TRUE(logged("02.json", "template"));
+    EXPECT_FALSE(logged("01.json", ""));
+    // The main game's list does not read the template folder.
+    EXPECT_TRUE(scenes::gameplay::stuntLevels().empty());
 }

@@ -8,8 +8,8 @@
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
 #include "game/world/VtStuntRun.h"
-#include "scenes/StuntLevels.h"
 #include "scenes/TemplateCars.h"
+#include "scenes/TemplateLevels.h"
 #include "support/GameSession.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ TEST(VtGameplayScene, StoredCarOutsideTheGarageDrivesTheStarterCar) {
 }
 
 TEST(VtGameplayScene, StoredStuntLevelOutsideTheListPlaysTheNearest) {
-    const auto levels = scenes::gameplay::stuntLevels();
+    const auto levels = scenes::vtplay::templateLevels();
     ASSERT_GT(levels.size(), 2u);
     const int last = static_cast<int>(levels.size()) - 1;
     struct Case {
@@ -137,7 +137,7 @@ TEST(VtGameplayScene, TestDriveClockStopsWhilePaused) {
 
 // The finish reached (the volume's effect called directly; vt_gameplay.tscript drives to it).
 TEST(VtGameplayScene, FinishedCourseOffersTheNextLevelWhereThereIsOne) {
-    const int last = static_cast<int>(scenes::gameplay::stuntLevels().size()) - 1;
+    const int last = static_cast<int>(scenes::vtplay::templateLevels().size()) - 1;
     struct Case {
         int level;
         bool next;
@@ -161,6 +161,25 @@ TEST(VtGameplayScene, FinishedCourseOffersTheNextLevelWhereThereIsOne) {
         run->NextLevel();
         EXPECT_EQ(game::LoadScene::SceneName, c.afterNext);
         EXPECT_EQ(engine::Preferences::getInt(game::keys::stuntLevels), c.storedAfter);
+    }
+}
+
+// The endless run is the level list's last course whatever level is stored, with no city round it.
+TEST(VtGameplayScene, TheEndlessRunPlaysTheListsLastLevel) {
+    const auto levels = scenes::vtplay::templateLevels();
+    ASSERT_GT(levels.size(), 1u);
+    for (int stored : {0, 4, 99}) {
+        SCOPED_TRACE(stored);
+        GameSession g;
+        ASSERT_TRUE(drive(g, 3, 0, stored));
+        EXPECT_NE(g.world().findByPath(levels.back().prefab + "(Clone)"), nullptr);
+        EXPECT_EQ(g.world().findByPath(levels.front().prefab + "(Clone)"), nullptr);
+        EXPECT_EQ(g.world().findByPath("traffic_spawner"), nullptr);
+        engine::GameObject* car = drivenCar(g);
+        ASSERT_NE(car, nullptr);
+        EXPECT_LT(glm::distance(car->transform().position(), levels.back().start), 1.0f);
+        ASSERT_TRUE(g.play("expect text VtGameplayHUD/DrivingUI/Mode/Caption \"ENDLESS RUN\"\n"
+                           "expect hidden VtGameplayPanels/LevelComplete"));
     }
 }
 

@@ -9,7 +9,7 @@
 #include "game/menus/VT_LevelSelection.h"
 #include "game/state/Keys.h"
 #include "scenes/MenuStyle.h"
-#include "scenes/StuntLevels.h"
+#include "scenes/TemplateLevels.h"
 #include "support/GameSession.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ bool inside(const engine::Rect& inner, const engine::Rect& outer) {
 TEST(VtLevelSelectionScene, TheLevelListHoldsOneNumberedButtonPerStuntLevel) {
     GameSession g;
     ASSERT_TRUE(g.play("load VT_LevelSelection\nframes 1"));
-    const size_t count = scenes::gameplay::stuntLevels().size();
+    const size_t count = static_cast<size_t>(scenes::vtplay::templateStuntLevelCount());
     ASSERT_GT(count, 0u);
     engine::GameObject* list = g.world().findByPath("LevelSelectCanvas/LevelSelection/LevelsPanel");
     ASSERT_NE(list, nullptr);

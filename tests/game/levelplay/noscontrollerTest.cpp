@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/vehicle/CarController.h"
+#include "game/levelplay/Custom.h"
 #include "game/levelplay/Gamplay.h"
 #include "support/TestWorld.h"
 
@@ -217,4 +218,31 @@ TEST(noscontroller, DisablingReleasesTheThrottleAndZoomsOut) {
     EXPECT_FALSE(b.gas->isPressed());
     EXPECT_TRUE(b.camera->isTriggerSet("zoomOut"));
     EXPECT_EQ(game::noscontroller::instance.get(), b.nos);
+}
+
+TEST(noscontroller, InTheTemplateDrivingSceneItPushesTheStuntControllersCar) {
+    TestWorld w;
+    Boost b(w);
+    engine::Rigidbody* stuntCar = nullptr;
+    w.build([&] {
+        GameObject* carObject = w.make("StuntCar");
+        carObject->transform().setPosition({0.0f, 0.0f, -300.0f}); // well clear of the other car
+        stuntCar = carObject->addComponent<engine::Rigidbody>();
+        stuntCar->useGravity = false;
+        carObject->addComponent<engine::BoxCollider>();
+        auto* stunt = w.make("StuntController")->addComponent<game::Custom>();
+        stunt->corolla_car = stuntCar;
+    });
+    w.step();
+    EXPECT_EQ(b.nos->carBody(), stuntCar);
+    b.nos->mouseDown();
+    w.step(30);
+    // Unturned, so along +Z; the main scene's car is left alone.
+    EXPECT_NEAR(stuntCar->velocity().z, 3.0f, 0.05f);
+    EXPECT_NEAR(b.body->velocity().x, 0.0f, 1e-4f);
+    b.nos->mouseUp();
+    // Without the stunt controller the boost is back on the main scene's car.
+    w->destroy(&game::Custom::instance->gameObject());
+    w.step();
+    EXPECT_EQ(b.nos->carBody(), b.body);
 }

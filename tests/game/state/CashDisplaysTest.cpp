@@ -89,16 +89,24 @@ TEST(CashUpdate, DirectWritesShowByTheNextFrame) {
 TEST(cashUpdate, ShowsCashWhateverTheNotificationCarries) {
     TestWorld w;
     Text* text = nullptr;
+    game::GamePlayDataManager* manager = nullptr;
     w.build([&] {
         auto* o = w.make("LevelListCash");
         text = o->addComponent<Text>();
         o->addComponent<game::cashUpdate>()->CashText = text;
+        manager = w.make("GamePlayDataManager")->addComponent<game::GamePlayDataManager>();
     });
     Preferences::setInt("Cash", 5000);
-    game::GamePlayDataManager::updateCash(); // raises with cash = 0
+    manager->updateCash(); // raises with cash = 0
     EXPECT_EQ(text->text, "5000");
     text->gameObject().setActive(false);
     EXPECT_TRUE(game::GamePlayDataManager::onPurchaseCar().empty());
+    // Hidden, it misses a purchase; shown again, it shows the balance without waiting for the next.
+    Preferences::setInt("Cash", 3500);
+    manager->updateCash();
+    EXPECT_EQ(text->text, "5000");
+    text->gameObject().setActive(true);
+    EXPECT_EQ(text->text, "3500");
 }
 
 TEST(CoinsAmount, SeedsTheKeyOnStartAndBothShowGoldAmount) {
