@@ -28,6 +28,7 @@
 #include "game/world/realSpeedOMeter.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/TemplateCars.h"
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <functional>
@@ -116,32 +117,44 @@ void bindKeys(engine::World& w, GameObject* owner, GameObject* panels, GameObjec
 
 } // namespace
 
-std::vector<std::string> carModels() {
-    // The shop's own car file when the game has one; else the stunt garage's cars stand in.
-    std::vector<std::string> shop;
+std::vector<game::CarStats> carModels() {
+    std::vector<game::CarStats> shop;
     if (std::filesystem::exists(engine::content::ContentLibrary::root() / kShopCarsFile)) {
         if (const auto doc = engine::content::ContentLibrary::get(kShopCarsFile)) {
-            engine::content::ContentLibrary::registerPrefabs(doc);
-            for (const engine::content::ObjectItem& car : doc->prefabs()) {
-                shop.push_back(car.name);
+            for (const engine::content::ObjectItem& object : doc->objects()) {
+                for (const engine::content::ComponentItem& c : object.components) {
+                    if (c.kind != "CarsManager" || !c.fields.contains("carsStatsValue")) {
+                        continue;
+                    }
+                    for (const auto& car : c.fields["carsStatsValue"]) {
+                        // Checked against the record's fields when the file was read.
+                        shop.push_back({.CarModel = car.value("CarModel", std::string()),
+                                        .Acceleration = car.value("Acceleration", 0.0f),
+                                        .Handling = car.value("Handling", 0.0f),
+                                        .Grip = car.value("Grip", 0.0f),
+                                        .TopSpeed = car.value("TopSpeed", 0.0f),
+                                        .Price = car.value("Price", 0)});
+                    }
+                }
             }
         }
     }
     if (shop.empty()) {
         for (const vt::TemplateCar& car : vt::templateCars()) {
-            shop.push_back(car.prefab);
+            shop.push_back({.CarModel = car.prefab});
         }
+    } else {
+        vt::templateCars(); // the shop's models are the stunt garage's prefabs
     }
-    std::vector<std::string> out;
-    for (const std::string& model : shop) {
-        const std::string name = "LevelList " + model;
-        if (!engine::PrefabRegistry::find(name).valid()) {
+    for (game::CarStats& car : shop) {
+        const std::string model = car.CarModel;
+        car.CarModel = "LevelList " + model;
+        if (!engine::PrefabRegistry::find(car.CarModel).valid()) {
             engine::PrefabRegistry::add(
-                {name, [model](engine::World& w) { return buildDrivenCar(w, model); }});
+                {car.CarModel, [model](engine::World& w) { return buildDrivenCar(w, model); }});
         }
-        out.push_back(name);
     }
-    return out;
+    return shop;
 }
 
 void buildSky(engine::World& w) {

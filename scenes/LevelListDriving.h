@@ -3,6 +3,7 @@
 // level-list car shop sells as prefabs ready to drive, the chase camera, and the driving screen and
 // panels served by the scene's GameManager.
 #include "engine/core/Math.h"
+#include "game/garage/CarStats.h"
 
 #include <string>
 #include <vector>
@@ -27,12 +28,12 @@ inline constexpr const char* kSpeedPath = "GamePlayHUD/DrivingUI/Speedometer/Spe
 /// The shop's car file, when the game has one: one car prefab per car, in the shop's order.
 inline constexpr const char* kShopCarsFile = "levellist/cars.json";
 
-/// The car models of the level-list car shop by "Car" index, each a registered prefab that builds
-/// the shop's car ready for the driving scenes: tagged "Player", with the player's hands on it, its
-/// PlayerDetection, an engine note and a speedometer that finds the driving screen's speed text.
-/// The cars are the prefabs of levellist/cars.json in file order; without that file, the stunt
-/// garage's cars (template/cars.json) in theirs.
-std::vector<std::string> carModels();
+/// The level-list car shop's records by "Car" index, read from the shop in levellist/cars.json (its
+/// CarsManager's carsStatsValue; without a shop, the stunt garage's cars in their order), each
+/// CarModel turned into a registered prefab that builds that car ready for the driving scenes:
+/// tagged "Player", with the player's hands on it, its PlayerDetection, an engine note and a
+/// speedometer that finds the driving screen's speed text.
+std::vector<game::CarStats> carModels();
 
 /// Sky, fog and sun over open country.
 void buildSky(engine::World& w);

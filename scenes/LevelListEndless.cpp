@@ -217,7 +217,7 @@ void buildCar(Parts& p) {
                            models.size());
     }
     if (!models.empty()) {
-        const engine::Prefab model = engine::PrefabRegistry::find(models[known ? size_t(index) : 0]);
+        const engine::Prefab model = engine::PrefabRegistry::find(models[known ? size_t(index) : 0].CarModel);
         p.car = w.instantiate(model, p.start->transform().position(), p.start->transform().rotation());
     }
     levellist::buildCamera(w, p.start->transform().position());

@@ -97,10 +97,10 @@ void GameManager::onEnable() {
         links::reportMissing(*this, fmt::format("startPosition[{}]", selected));
         return;
     }
-    const engine::Prefab model = engine::PrefabRegistry::find(carsStatsValue[static_cast<size_t>(carIndex)]);
+    const std::string& name = carsStatsValue[static_cast<size_t>(carIndex)].CarModel;
+    const engine::Prefab model = engine::PrefabRegistry::find(name);
     if (!model.valid()) {
-        engine::log().warn("GameManager: car model \"{}\" is not a prefab",
-                           carsStatsValue[static_cast<size_t>(carIndex)]);
+        engine::log().warn("GameManager: car model \"{}\" is not a prefab", name);
         return;
     }
     const engine::Transform& pose = startPosition[index]->transform();

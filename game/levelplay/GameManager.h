@@ -5,6 +5,7 @@
 // onLevelComplete() and onLevelFailed() of the live controller, `instance`.
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
+#include "game/garage/CarStats.h"
 
 #include <string>
 #include <vector>
@@ -25,8 +26,8 @@ class GameManager : public engine::Component {
 
     static engine::Ref<GameManager> instance; ///< the live controller, set when the scene starts
 
-    /// The car model (a prefab name) of each car of the level-list car shop, by car index ("Car").
-    std::vector<std::string> carsStatsValue;
+    /// The level-list car shop's records by car index ("Car"); their CarModel is the car placed.
+    std::vector<CarStats> carsStatsValue;
     std::vector<ObjectRef> Levels;        ///< the level objects, index 0 to 18
     std::vector<ObjectRef> startPosition; ///< start pose of each level, same index
     ObjectRef levelCompletePanel, levelFailedPanel, PausePanel;

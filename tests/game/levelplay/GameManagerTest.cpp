@@ -94,7 +94,7 @@ TEST(GameManager, ACarOutsideTheShopOrWithoutAModelPlacesNothingAndSaysSo) {
         Preferences::setInt(keys::Mode, 1);
         Preferences::setInt(keys::Car, car);
         LevelListScene s(w);
-        s.build([&] { s.game->carsStatsValue = {model, "LL Car 1"}; });
+        s.build([&] { s.game->carsStatsValue = {{.CarModel = model}, {.CarModel = "LL Car 1"}}; });
         EXPECT_TRUE(s.levels[0]->activeSelf()); // the level still shows
         EXPECT_TRUE(s.cars().empty());
         EXPECT_EQ(s.game->car(), nullptr);

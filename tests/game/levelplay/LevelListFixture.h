@@ -64,7 +64,7 @@ struct LevelListScene {
         w.build([&] {
             GameObject* root = w.make("GameManager");
             game = root->addComponent<game::GameManager>();
-            game->carsStatsValue = {"LL Car 0", "LL Car 1"};
+            game->carsStatsValue = {{.CarModel = "LL Car 0"}, {.CarModel = "LL Car 1"}};
             for (int i = 0; i < kLevels; ++i) {
                 levels.push_back(w.make("Level " + std::to_string(i)));
                 GameObject* s = w.make("Start " + std::to_string(i));
