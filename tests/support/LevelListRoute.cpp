@@ -20,11 +20,11 @@ Vec3 flat(Vec3 v) {
 
 } // namespace
 
-std::vector<RoutePoint> routeOf(const engine::GameObject& level) {
+std::vector<RoadPoint> roadOf(const engine::GameObject& level) {
     constexpr float kCruise = 120.0f;
     // Off a ramp at a steady speed, so the car flies a short way and lands square on its wheels.
     constexpr float kJump = 90.0f;
-    std::vector<RoutePoint> route;
+    std::vector<RoadPoint> route;
     const engine::GameObject* lastTurn = nullptr;
     for (const engine::GameObject* piece : level.children()) {
         const std::string& name = piece->name();
@@ -57,7 +57,7 @@ std::vector<RoutePoint> routeOf(const engine::GameObject& level) {
     return route;
 }
 
-std::string RouteDriver::controls(const engine::CarController& car) {
+std::string RoadDriver::controls(const engine::CarController& car) {
     const Vec3 at = flat(car.gameObject().transform().position());
     while (m_next + 1 < m_route.size() && along(m_next, at) >= 1.0f) {
         ++m_next;
@@ -82,14 +82,14 @@ std::string RouteDriver::controls(const engine::CarController& car) {
     return fmt::format("drive {:.3f} {:.3f} {:.3f}\n", throttle, steer, brake);
 }
 
-float RouteDriver::along(size_t k, Vec3 at) const {
+float RoadDriver::along(size_t k, Vec3 at) const {
     const Vec3 a = flat(m_route[k].at);
     const Vec3 d = flat(m_route[k + 1].at) - a;
     const float length2 = glm::dot(d, d);
     return length2 < 1e-4f ? 1.0f : glm::dot(at - a, d) / length2;
 }
 
-Vec3 RouteDriver::pointAhead(Vec3 at, float lead) const {
+Vec3 RoadDriver::pointAhead(Vec3 at, float lead) const {
     if (m_next + 1 >= m_route.size()) {
         return flat(m_route.back().at);
     }

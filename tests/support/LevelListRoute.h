@@ -12,7 +12,7 @@
 namespace testing_support {
 
 /// A point of the road's centre line, and how fast a driver takes it (km/h).
-struct RoutePoint {
+struct RoadPoint {
     engine::Vec3 at;
     float kmh;
 };
@@ -20,13 +20,13 @@ struct RoutePoint {
 /// The centre line from the pieces the generator laid, in its order: both ends of every platform and
 /// ramp, and the middle of every turn pad, taken slower the sharper the turn; ramps at a steady
 /// jumping speed.
-std::vector<RoutePoint> routeOf(const engine::GameObject& level);
+std::vector<RoadPoint> roadOf(const engine::GameObject& level);
 
 /// Steers for a point a little way ahead on the route and holds each stretch's speed, braking in
 /// time for the slow points ahead.
-class RouteDriver {
+class RoadDriver {
 public:
-    explicit RouteDriver(std::vector<RoutePoint> route) : m_route(std::move(route)) {}
+    explicit RoadDriver(std::vector<RoadPoint> route) : m_route(std::move(route)) {}
 
     /// The pedals and steering for this frame, as a `drive` command line.
     std::string controls(const engine::CarController& car);
@@ -35,7 +35,7 @@ private:
     float along(size_t k, engine::Vec3 at) const;
     engine::Vec3 pointAhead(engine::Vec3 at, float lead) const;
 
-    std::vector<RoutePoint> m_route;
+    std::vector<RoadPoint> m_route;
     size_t m_next = 0;
 };
 
