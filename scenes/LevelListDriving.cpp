@@ -194,7 +194,7 @@ void buildScreen(engine::World& w, game::GameManager& game, Screen& screen) {
     engine::Image* mode = st::card(w, ui, "Mode", {110, 28, 330, 60}, {0.0f, 0.0f, 0.0f, 0.55f});
     mode->raycastTarget = false;
     st::heading(w, mode, "Caption", {0, 6, 330, 48}, screen.caption, 30, st::kOrange, TextAlign::Center);
-    engine::Text* cash = st::cashPill(w, ui, "Cash", {1016, 20, 244, 60});
+    engine::Text* cash = st::levelCashPill(w, ui, {1016, 20, 244, 60});
     cash->text = std::to_string(engine::Preferences::getInt(game::keys::Cash, 0));
     engine::Image* meter = st::card(w, ui, "Speedometer", {1096, 92, 164, 96}, {0.0f, 0.0f, 0.0f, 0.55f});
     meter->raycastTarget = false;
