@@ -9,6 +9,8 @@
 #include "engine/vehicle/VehicleKinds.h"
 #include "game/GameKinds.h"
 #include "scenes/CityBuilder.h"
+#include "scenes/LevelListCourse.h"
+#include "scenes/LevelListEndless.h"
 #include "scenes/StuntLevels.h"
 #include "scenes/TemplateCars.h"
 
@@ -29,6 +31,8 @@ void registerAll() {
     scenes::gameplay::registerStuntCourse();
     scenes::gameplay::registerCityGenerators();
     scenes::vt::registerTemplateCar();
+    scenes::levellist::registerCourse();
+    scenes::levellist::registerEndlessRoad();
 }
 
 } // namespace app

@@ -37,6 +37,7 @@
 #include "game/levelplay/Countdown_Timer.h"
 #include "game/levelplay/Customs.h"
 #include "game/levelplay/Dialough.h"
+#include "game/levelplay/GameManager.h"
 #include "game/levelplay/Gamplay.h"
 #include "game/levelplay/KeyBinding.h"
 #include "game/levelplay/StartCountdown.h"
@@ -78,6 +79,7 @@
 #include "game/state/cashUpdate.h"
 #include "game/world/AutoHide.h"
 #include "game/world/DownForce.h"
+#include "game/world/EndlessDrive.h"
 #include "game/world/EngineNote.h"
 #include "game/world/FollowPlayerCar.h"
 #include "game/world/HealthBar.h"
@@ -86,7 +88,9 @@
 #include "game/world/MiniMap.h"
 #include "game/world/Missions_Trigger.h"
 #include "game/world/PEDestoryTimed.h"
+#include "game/world/ParticleManager.h"
 #include "game/world/PhotoCamera.h"
+#include "game/world/PlayerDetection.h"
 #include "game/world/PoliceStars.h"
 #include "game/world/PoliceTrigger.h"
 #include "game/world/PursuitDriver.h"
@@ -146,6 +150,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(Dialough::staticType());
     engine::TypeRegistry::add(double_coins::staticType());
     engine::TypeRegistry::add(Gamplay::staticType());
+    engine::TypeRegistry::add(GameManager::staticType());
     engine::TypeRegistry::add(KeyBinding::staticType());
     engine::TypeRegistry::add(levelcomplete::staticType());
     engine::TypeRegistry::add(levelfailed::staticType());
@@ -221,6 +226,9 @@ void registerGameKinds() {
     engine::TypeRegistry::add(SpeedCamera::staticType());
     engine::TypeRegistry::add(SpeedCapture::staticType());
     engine::TypeRegistry::add(TextWrap::staticType());
+    engine::TypeRegistry::add(PlayerDetection::staticType());
+    engine::TypeRegistry::add(ParticleManager::staticType());
+    engine::TypeRegistry::add(EndlessDrive::staticType());
     engine::TypeRegistry::add(WaypointController::staticType());
     engine::TypeRegistry::add(weaponRotate::staticType());
 }

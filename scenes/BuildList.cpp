@@ -5,6 +5,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/state/VT_SaveData.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/LevelListEndless.h"
+#include "scenes/LevelListScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/SplashScene.h"
@@ -33,6 +35,8 @@ std::vector<engine::SceneDef> buildList() {
         {"VT_PlayerSelection", buildVtPlayerSelection},
         {"VT_LevelSelection", buildVtLevelSelection},
         {"VT_Gameplay", buildVtGameplay},
+        {"GamePlay", buildLevelListGameplay},
+        {"EndlessMode", buildLevelListEndless},
     };
 }
 

@@ -72,9 +72,9 @@ std::function<void()> show(GameObject* object, bool shown) {
     };
 }
 
-/// The gold cash pill of the level-list screens, showing "Cash".
+/// The wallet pill of the level-list screens, showing "Cash".
 void cashPill(engine::World& w, GameObject* parent) {
-    engine::Text* cash = st::cashPill(w, parent, "Cash", {1010, 24, 246, 60});
+    engine::Text* cash = st::levelCashPill(w, parent, {1010, 24, 246, 60});
     cash->gameObject().addComponent<game::cashUpdate>()->CashText = cash;
 }
 

@@ -122,6 +122,10 @@ engine::Text* coinPill(engine::World& w, engine::UiParent parent, const Rect& r)
     return amount;
 }
 
+engine::Text* levelCashPill(engine::World& w, engine::UiParent parent, const Rect& r) {
+    return walletPill(w, parent, "Cash", r, "$", "CASH", kGreen);
+}
+
 game::graphics_chnager::Looks option(engine::World& w, engine::UiParent parent, const std::string& name,
                                      const Rect& r, const std::string& label, std::function<void()> action) {
     engine::Button* b = button(w, parent, name, r, "", kClear, std::move(action));

@@ -61,6 +61,9 @@ engine::Text* cashPill(engine::World& w, engine::UiParent parent, std::string na
 /// The template's coin wallet ("coins"): a silver "C" and the word COINS over the amount, which a
 /// CashUpdate keeps up to date. Returns the amount text.
 engine::Text* coinPill(engine::World& w, engine::UiParent parent, const engine::Rect& r);
+/// The level-list game's wallet ("Cash"): a green "$" and the word CASH over the amount, apart from
+/// the hub's gold "GoldAmount" pill. Returns the amount text for a display to write.
+engine::Text* levelCashPill(engine::World& w, engine::UiParent parent, const engine::Rect& r);
 /// A wallet pill `name`: a round `mark` in `markColour`, the wallet's `word` over its amount ("0"),
 /// returned for a display to write. coinPill is the template's coin wallet made with it.
 engine::Text* walletPill(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r,

@@ -129,6 +129,20 @@ const std::vector<SceneButtons>& everyScreen() {
              {"VtGameplayPanels/LevelComplete/Card/Menu", 28},
              {"VtGameplayPanels/LevelFailed/Card/Retry", 30},
          }},
+        {"pref set int Mode 1\nload GamePlay\nframes 2",
+         {
+             {"GamePlayHUD/DrivingUI/Pause", 34},
+             {"GamePlayHUD/DrivingUI/Boost", 28},
+             {"GamePlayPanels/Pause/Card/Resume", 32},
+             {"GamePlayPanels/Pause/Card/Menu", 28},
+             {"GamePlayPanels/LevelComplete/Card/Next", 30},
+             {"GamePlayPanels/LevelFailed/Card/Restart", 30},
+         }},
+        {"pref set int Mode 2\nload EndlessMode\nframes 2",
+         {
+             {"GamePlayHUD/DrivingUI/Pause", 34},
+             {"GamePlayPanels/Pause/Card/Restart", 28},
+         }},
     };
     return scenes;
 }
