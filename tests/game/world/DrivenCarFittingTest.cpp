@@ -1,5 +1,6 @@
 // The driving scene's car fitting: the car the level controller spawns gets the player's hands, the
 // course's triggers and the chase camera before anything starts, and is held to a course's top speed.
+#include "game/world/DrivenCarFitting.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
@@ -9,7 +10,6 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "game/levelplay/VT_GameController.h"
 #include "game/state/Keys.h"
-#include "game/world/DrivenCarFitting.h"
 #include "game/world/GameTriggers.h"
 #include "game/world/jump.h"
 #include "game/world/realSpeedOMeter.h"
