@@ -3,6 +3,11 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/content/ContentBuilder.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/Document.h"
+#include "engine/content/Report.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -33,25 +38,8 @@ namespace {
 /// to it too): faster, a car overflies the landings.
 constexpr float kStuntTopSpeed = 170.0f;
 
-/// Records of the scene's levels: one per template level. Each run keeps the stored one
-/// ("CurrentLevel"); its limit runs the level clock and its reward is paid when the drift free ride
-/// is finished (the stunt levels pay through their own result screens).
-std::vector<game::Level_Data> levelRecords(size_t count, GameObject* spawnPoint) {
-    std::vector<game::Level_Data> records;
-    for (size_t i = 0; i < count; ++i) {
-        game::Level_Data d;
-        d.SpawnPoint = spawnPoint;
-        d.isTimeBased = true;
-        // Ten minutes for the first level, half a minute more for each after it.
-        d.Minutes = 10 + static_cast<int>(i) / 2;
-        d.Seconds = static_cast<int>(i % 2) * 30;
-        d.isRewardBase = true;
-        d.coinReward = 500 + 100 * static_cast<int>(i);
-        d.gemReward = 1 + static_cast<int>(i) / 6;
-        records.push_back(d);
-    }
-    return records;
-}
+/// The scene's level records, its start poses and the level controller that holds them.
+constexpr const char* kLevelsFile = "template/levels.json";
 
 void buildCamera(Parts& p) {
     p.camera = p.world->createObject("DriveCamera");
@@ -64,24 +52,51 @@ void buildCamera(Parts& p) {
     p.camera->addComponent<engine::AudioListener>();
 }
 
-/// The level controller: built hidden so that its lists are filled before it awakes and spawns the
-/// stored garage car.
+/// The level controller with its records (one per template level: each run keeps the stored one,
+/// "CurrentLevel"; its limit runs the level clock and its reward is paid when the drift free ride is
+/// finished, the stunt levels paying through their own result screens) and the start poses of the
+/// free ride and the test drive, from the levels file. Built in one construction scope with the
+/// car list, so that the controller awakes with everything filled and spawns the stored garage car.
 void buildLevelController(Parts& p) {
     engine::World& w = *p.world;
-    // Where the free ride and the test drive start: the city's spawn.
-    GameObject* carPos = w.createObject("car_pos");
-    carPos->transform().setPosition(p.start);
-    GameObject* carPos1 = w.createObject("carpos_1");
-    carPos1->transform().setPosition(p.start);
-
     storedCar();
-    p.controller = w.createObject("VtGameplayController");
-    p.controller->setActive(false);
-    p.level = p.controller->addComponent<game::VT_GameController>();
+    engine::World::ConstructionScope scope(w);
+    if (const auto doc = engine::content::ContentLibrary::get(kLevelsFile)) {
+        engine::content::Report report(doc->file());
+        const std::vector<GameObject*> roots = engine::content::build(*doc, w, report);
+        p.controller = roots.empty() ? nullptr : roots.front();
+    }
+    p.level = p.controller ? p.controller->getComponent<game::VT_GameController>() : nullptr;
+    if (p.level == nullptr) {
+        // Logged by the file: the scene still runs, with no level records (no clock, no reward).
+        engine::log().warn("VT_Gameplay: {} gives no level controller; the levels run without records",
+                           kLevelsFile);
+        if (p.controller) {
+            w.destroy(p.controller);
+        }
+        p.controller = w.createObject("VtGameplayController");
+        p.level = p.controller->addComponent<game::VT_GameController>();
+    }
+    auto pose = [&](const char* name) {
+        GameObject* o = p.controller->findChild(name);
+        if (o == nullptr) {
+            engine::log().warn("VT_Gameplay: {} has no \"{}\"; it stands at the city's spawn", kLevelsFile,
+                               name);
+            o = w.createObject(name, p.controller);
+            o->transform().setPosition(p.start);
+        }
+        return o;
+    };
+    GameObject* carPos = pose("car_pos");
+    GameObject* carPos1 = pose("carpos_1");
+    if (onCourse(p.mode)) {
+        // On a course the car starts on the level's start point.
+        carPos->transform().setPosition(p.start);
+        carPos1->transform().setPosition(p.start);
+    }
     for (const vt::TemplateCar& car : vt::templateCars()) {
         p.level->players.push_back(car.prefab);
     }
-    p.level->levels = levelRecords(templateLevels().size(), carPos);
     if (p.mode == DriveMode::TestDrive) {
         // A test drive comes from the garage's showroom and goes back there when it ends.
         p.level->MainMenu = game::Scenes::VT_PlayerSelection;
@@ -91,7 +106,6 @@ void buildLevelController(Parts& p) {
     p.fitting->chaseCamera = p.camera->getComponent<engine::ChaseCamera>();
     p.fitting->startPoint = carPos;
     p.fitting->topSpeed = onCourse(p.mode) ? kStuntTopSpeed : 0.0f;
-    p.controller->setActive(true);
 
     GameObject* stunt = w.createObject("StuntController", p.controller);
     p.custom = stunt->addComponent<game::Custom>();

@@ -2,19 +2,24 @@
 // list drives the nearest car, a stunt level outside the list plays the nearest one, a test drive
 // gives the player's own car back, the pause panel leaves or restarts a run, and a finished course
 // moves the stored level on (from the endless run to a replay level) for the next run.
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/levelplay/Custom.h"
+#include "game/levelplay/VT_GameController.h"
 #include "game/menus/LoadScene.h"
 #include "game/state/Keys.h"
 #include "scenes/TemplateCars.h"
 #include "scenes/TemplateLevels.h"
 #include "support/GameSession.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fmt/format.h>
+#include <fstream>
 #include <glm/geometric.hpp>
 #include <string>
 
@@ -200,3 +205,89 @@ TEST(VtGameplayScene, StoredModeOutsideTheListPlaysTheFreeRide) {
 }
 
 } // namespace
+
+/// The shipped content copied into a scratch folder with the levels file replaced, the content
+/// root pointed there for one test.
+class LevelsFile {
+public:
+    explicit LevelsFile(const std::string& text) {
+        const std::filesystem::path shipped = engine::content::ContentLibrary::root();
+        std::filesystem::copy(shipped, m_dir.path(), std::filesystem::copy_options::recursive);
+        std::ofstream(m_dir.path() / "template" / "levels.json", std::ios::trunc) << text;
+        engine::content::ContentLibrary::clear();
+        engine::content::ContentLibrary::setRoot(m_dir.path());
+    }
+    ~LevelsFile() {
+        engine::content::ContentLibrary::setRoot({});
+        engine::content::ContentLibrary::clear();
+    }
+
+private:
+    testing_support::TempFolder m_dir{"template-levels"};
+};
+
+TEST(VtGameplayScene, TheShippedLevelRecordsCoverTheLevelList) {
+    GameSession g;
+    ASSERT_TRUE(drive(g, 2, 0));
+    auto* level = game::VT_GameController::instance.get();
+    ASSERT_NE(level, nullptr);
+    // The next-level rule walks up to record 29 and draws replays below it.
+    ASSERT_GE(level->levels.size(), 30u);
+    EXPECT_EQ(level->levels.size(), scenes::vtplay::templateLevels().size());
+    engine::GameObject* start = g.world().findByPath("VtGameplayController/car_pos");
+    ASSERT_NE(start, nullptr);
+    int lastReward = 0;
+    for (size_t i = 0; i < level->levels.size(); ++i) {
+        SCOPED_TRACE(i);
+        const game::Level_Data& d = level->levels[i];
+        EXPECT_EQ(d.SpawnPoint.get(), start);
+        EXPECT_FALSE(d.Objectives.empty());
+        EXPECT_TRUE(d.isRewardBase);
+        EXPECT_GT(d.coinReward, lastReward) << "a later level pays more";
+        EXPECT_GT(d.gemReward, 0);
+        EXPECT_TRUE(d.isTimeBased);
+        EXPECT_GT(d.Minutes * 60 + d.Seconds, 0);
+        lastReward = d.coinReward;
+    }
+    // The free ride starts where the file puts it.
+    engine::GameObject* car = drivenCar(g);
+    ASSERT_NE(car, nullptr);
+    EXPECT_LT(glm::distance(car->transform().position(), start->transform().position()), 1.0f);
+}
+
+// The free ride played on a file's first record: its start pose, its clock and its reward; a file
+// the game cannot read leaves a ride with no records that can still be finished and left.
+TEST(VtGameplayScene, TheFreeRideRunsOnTheLevelsFilesRecord) {
+    {
+        LevelsFile file(R"({ "content": 1, "objects": [ { "name": "VtGameplayController",
+            "children": [ { "name": "car_pos", "position": [-37, 0.6, -200] }, { "name": "carpos_1" } ],
+            "components": [ { "kind": "VT_GameController", "levels": [
+              { "SpawnPoint": "VtGameplayController/car_pos", "Objectives": "Drift", "isTimeBased": true,
+                "Minutes": 0, "Seconds": 20, "isRewardBase": true, "coinReward": 1234, "gemReward": 0 } ] } ] } ] })");
+        GameSession g;
+        ASSERT_TRUE(g.play("pref set int coins 0\npref set int gems 0"));
+        ASSERT_TRUE(drive(g, 2, 0));
+        engine::GameObject* car = drivenCar(g);
+        ASSERT_NE(car, nullptr);
+        EXPECT_LT(glm::distance(car->transform().position(), engine::Vec3(-37.0f, 0.6f, -200.0f)), 1.0f);
+        ASSERT_TRUE(g.play("click VtGameplayHUD/DrivingUI/FinishRide\nseconds 1.5\n"
+                           "expect shown VtGameplayPanels/DriftResults\n"
+                           "expect text VtGameplayPanels/DriftResults/Card/Reward \"1234\"\n"
+                           "pref expect int coins 1234\npref expect int gems 0"));
+    }
+    {
+        LevelsFile file(R"({ "content": 1, "objects": [ { "name": "VtGameplayController", )");
+        GameSession g;
+        ASSERT_TRUE(g.play("pref set int coins 0"));
+        ASSERT_TRUE(drive(g, 2, 0));
+        EXPECT_TRUE(logged("template/levels.json", "no level controller"));
+        auto* level = game::VT_GameController::instance.get();
+        ASSERT_NE(level, nullptr);
+        EXPECT_TRUE(level->levels.empty());
+        ASSERT_NE(drivenCar(g), nullptr);
+        ASSERT_TRUE(
+            g.play("seconds 2\nclick VtGameplayHUD/DrivingUI/FinishRide\nseconds 1.5\n"
+                   "expect shown VtGameplayPanels/DriftResults\npref expect int coins 0\n"
+                   "click VtGameplayPanels/DriftResults/Card/Menu\nuntil scene VT_MainMenu within 10"));
+    }
+}
