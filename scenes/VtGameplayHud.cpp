@@ -284,11 +284,17 @@ void buildPanels(Parts& p) {
     p.drift->total_score = st::heading(w, ride, "Score", {300, 104, 160, 40}, "0", 32, engine::kWhite);
     st::body(w, ride, "CoinsLabel", {60, 156, 200, 34}, "COINS", 22, st::kMuted);
     p.drift->Coins_Reward = st::heading(w, ride, "Coins", {300, 150, 160, 40}, "0", 32, st::kGold);
-    st::body(w, ride, "RewardLabel", {60, 202, 200, 34}, "LEVEL REWARD", 22, st::kMuted);
+    // The level reward's rows, each hidden by the level controller when the ride's record pays none.
+    GameObject* rewardRow = engine::makeUiObject(w, ride, "RewardRow");
+    st::body(w, rewardRow, "RewardLabel", {60, 202, 200, 34}, "LEVEL REWARD", 22, st::kMuted);
     p.level->Game_Elements.levelCompleteReward =
-        st::heading(w, ride, "Reward", {300, 196, 160, 40}, "0", 32, st::kGold);
+        st::heading(w, rewardRow, "Reward", {300, 196, 160, 40}, "0", 32, st::kGold);
+    p.level->Game_Elements.gameCompleteRewardCoinsObj = rewardRow;
+    GameObject* gemRow = engine::makeUiObject(w, ride, "GemRow");
+    st::body(w, gemRow, "GemsLabel", {60, 248, 200, 34}, "GEMS", 22, st::kMuted);
     p.level->Game_Elements.levelCompleteGem =
-        st::heading(w, ride, "Gems", {300, 242, 160, 40}, "0", 32, st::kBlue);
+        st::heading(w, gemRow, "Gems", {300, 242, 160, 40}, "0", 32, st::kBlue);
+    p.level->Game_Elements.gameCompleteRewardGemsObj = gemRow;
     auto* twiceDrift = p.driftPanel->addComponent<game::double_coins>();
     twiceDrift->coins = p.drift->Coins_Reward;
     st::button(w, ride, "Double", {100, 300, 300, 60}, "DOUBLE COINS", st::kBlue,
@@ -314,6 +320,15 @@ void buildPanels(Parts& p) {
     menuButton(over, {100, 314, 300, 60});
     p.level->Game_Elements.LevelFailed = p.driftFailedPanel;
     hidden(p.driftFailedPanel);
+
+    // The banners of the level controller's finish and time-up: for a second, above the card.
+    auto banner = [&](const char* name, const char* text, engine::Vec4 colour) {
+        GameObject* b = hidden(engine::makeUiObject(w, panels, name));
+        st::heading(w, b, "Text", {0, 6, 1280, 70}, text, 60, colour, TextAlign::Center);
+        return b;
+    };
+    p.level->Game_Elements.levelCompleteText = banner("RideCompleteBanner", "RIDE COMPLETE!", st::kGold);
+    p.level->Game_Elements.levelFailedText = banner("TimeUpBanner", "TIME UP!", st::kRed);
 
     p.loading = panel(w, panels, "Loading");
     st::heading(w, p.loading, "Text", {0, 320, 1280, 80}, "LOADING...", 56, engine::kWhite,

@@ -272,7 +272,8 @@ TEST(VtGameplayScene, TheFreeRideRunsOnTheLevelsFilesRecord) {
         EXPECT_LT(glm::distance(car->transform().position(), engine::Vec3(-37.0f, 0.6f, -200.0f)), 1.0f);
         ASSERT_TRUE(g.play("click VtGameplayHUD/DrivingUI/FinishRide\nseconds 1.5\n"
                            "expect shown VtGameplayPanels/DriftResults\n"
-                           "expect text VtGameplayPanels/DriftResults/Card/Reward \"1234\"\n"
+                           "expect text VtGameplayPanels/DriftResults/Card/RewardRow/Reward \"1234\"\n"
+                           "expect hidden VtGameplayPanels/DriftResults/Card/GemRow\n"
                            "pref expect int coins 1234\npref expect int gems 0"));
     }
     {
