@@ -117,6 +117,11 @@ TEST(VtGameplayScene, ThePausePanelLeavesOrRestartsTheRun) {
         SCOPED_TRACE(fmt::format("mode {} {}", c.mode, c.button));
         GameSession g;
         ASSERT_TRUE(drive(g, c.mode, 5));
+        if (c.mode == 1) {
+            // A stunt level opens on its intro; the driving screen comes when it is skipped.
+            ASSERT_TRUE(
+                g.play("expect hidden VtGameplayHUD/DrivingUI/Pause\nclick VtGameplayIntro/Skip\nframes 1"));
+        }
         ASSERT_TRUE(
             g.play("click VtGameplayHUD/DrivingUI/Pause\nframes 1\nexpect shown VtGameplayPanels/Pause"));
         EXPECT_EQ(g.world().timeScale(), 0.0f);
