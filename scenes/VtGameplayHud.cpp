@@ -94,7 +94,12 @@ void buildDrivingScreen(Parts& p) {
 
     engine::Image* timer = st::card(w, ui, "LevelTimer", {460, 28, 150, 60}, {0.0f, 0.0f, 0.0f, 0.55f});
     timer->raycastTarget = false;
-    p.level->Game_Elements.Timer = &timer->gameObject();
+    if (p.mode == DriveMode::TestDrive) {
+        // The test drive's own 50 s clock stands there instead of the level's limit.
+        hidden(&timer->gameObject());
+    } else {
+        p.level->Game_Elements.Timer = &timer->gameObject();
+    }
     p.level->Game_Elements.Timer_txt =
         st::heading(w, timer, "Time", {0, 6, 150, 48}, "", 30, engine::kWhite, TextAlign::Center);
 

@@ -142,9 +142,11 @@ TEST(VtGameplayScene, TestDriveGivesTheOwnCarBackAndEndsAfterFiftySeconds) {
     EXPECT_EQ(engine::Preferences::getInt(game::keys::carnum), 1);
     ASSERT_NE(drivenCar(g), nullptr);
     EXPECT_EQ(drivenCar(g)->name(), scenes::vt::templateCars()[5].prefab + "(Clone)");
-    ASSERT_TRUE(g.play("expect hidden VtGameplayHUD/DrivingUI/Pause\nseconds 4.5\n"
-                       "expect text VtGameplayHUD/DrivingUI/TestDriveClock/Time \"00:45\"\n"
-                       "seconds 40\nexpect text VtGameplayHUD/DrivingUI/TestDriveClock/Time \"00:5\""));
+    ASSERT_TRUE(g.play(
+        "expect hidden VtGameplayHUD/DrivingUI/Pause\nexpect hidden VtGameplayHUD/DrivingUI/LevelTimer\n"
+        "expect shown VtGameplayHUD/DrivingUI/TestDriveClock\nseconds 4.5\n"
+        "expect text VtGameplayHUD/DrivingUI/TestDriveClock/Time \"00:45\"\n"
+        "seconds 40\nexpect text VtGameplayHUD/DrivingUI/TestDriveClock/Time \"00:5\""));
     EXPECT_EQ(g.world().activeSceneName(), "VT_Gameplay");
     ASSERT_TRUE(g.play("seconds 6"));
     // Back to the garage it came from.
