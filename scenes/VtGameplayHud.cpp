@@ -94,7 +94,12 @@ void buildDrivingScreen(Parts& p) {
 
     engine::Image* timer = st::card(w, ui, "LevelTimer", {460, 28, 150, 60}, {0.0f, 0.0f, 0.0f, 0.55f});
     timer->raycastTarget = false;
-    p.level->Game_Elements.Timer = &timer->gameObject();
+    if (p.mode == DriveMode::TestDrive) {
+        // The test drive's own 50 s clock stands there instead of the level's limit.
+        hidden(&timer->gameObject());
+    } else {
+        p.level->Game_Elements.Timer = &timer->gameObject();
+    }
     p.level->Game_Elements.Timer_txt =
         st::heading(w, timer, "Time", {0, 6, 150, 48}, "", 30, engine::kWhite, TextAlign::Center);
 
@@ -284,11 +289,17 @@ void buildPanels(Parts& p) {
     p.drift->total_score = st::heading(w, ride, "Score", {300, 104, 160, 40}, "0", 32, engine::kWhite);
     st::body(w, ride, "CoinsLabel", {60, 156, 200, 34}, "COINS", 22, st::kMuted);
     p.drift->Coins_Reward = st::heading(w, ride, "Coins", {300, 150, 160, 40}, "0", 32, st::kGold);
-    st::body(w, ride, "RewardLabel", {60, 202, 200, 34}, "LEVEL REWARD", 22, st::kMuted);
+    // The level reward's rows, each hidden by the level controller when the ride's record pays none.
+    GameObject* rewardRow = engine::makeUiObject(w, ride, "RewardRow");
+    st::body(w, rewardRow, "RewardLabel", {60, 202, 200, 34}, "LEVEL REWARD", 22, st::kMuted);
     p.level->Game_Elements.levelCompleteReward =
-        st::heading(w, ride, "Reward", {300, 196, 160, 40}, "0", 32, st::kGold);
+        st::heading(w, rewardRow, "Reward", {300, 196, 160, 40}, "0", 32, st::kGold);
+    p.level->Game_Elements.gameCompleteRewardCoinsObj = rewardRow;
+    GameObject* gemRow = engine::makeUiObject(w, ride, "GemRow");
+    st::body(w, gemRow, "GemsLabel", {60, 248, 200, 34}, "GEMS", 22, st::kMuted);
     p.level->Game_Elements.levelCompleteGem =
-        st::heading(w, ride, "Gems", {300, 242, 160, 40}, "0", 32, st::kBlue);
+        st::heading(w, gemRow, "Gems", {300, 242, 160, 40}, "0", 32, st::kBlue);
+    p.level->Game_Elements.gameCompleteRewardGemsObj = gemRow;
     auto* twiceDrift = p.driftPanel->addComponent<game::double_coins>();
     twiceDrift->coins = p.drift->Coins_Reward;
     st::button(w, ride, "Double", {100, 300, 300, 60}, "DOUBLE COINS", st::kBlue,
@@ -314,6 +325,15 @@ void buildPanels(Parts& p) {
     menuButton(over, {100, 314, 300, 60});
     p.level->Game_Elements.LevelFailed = p.driftFailedPanel;
     hidden(p.driftFailedPanel);
+
+    // The banners of the level controller's finish and time-up: for a second, above the card.
+    auto banner = [&](const char* name, const char* text, engine::Vec4 colour) {
+        GameObject* b = hidden(engine::makeUiObject(w, panels, name));
+        st::heading(w, b, "Text", {0, 6, 1280, 70}, text, 60, colour, TextAlign::Center);
+        return b;
+    };
+    p.level->Game_Elements.levelCompleteText = banner("RideCompleteBanner", "RIDE COMPLETE!", st::kGold);
+    p.level->Game_Elements.levelFailedText = banner("TimeUpBanner", "TIME UP!", st::kRed);
 
     p.loading = panel(w, panels, "Loading");
     st::heading(w, p.loading, "Text", {0, 320, 1280, 80}, "LOADING...", 56, engine::kWhite,

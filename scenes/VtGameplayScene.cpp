@@ -184,6 +184,14 @@ void wireStuntController(Parts& p) {
     if (p.controls != nullptr) {
         c.ControlObject = &p.controls->gameObject();
     }
+    if (p.mode == DriveMode::StuntLevels) {
+        // The intro is a picture of the course: the driving screen and its pedals come with the
+        // end of the start countdown (or the skip).
+        ui->setActive(false);
+        if (c.ControlObject) {
+            c.ControlObject->setActive(false);
+        }
+    }
     c.continuebutton = p.continuePanel;
     c.infinite_screen = p.endlessPanel;
     c.levelfailed1 = p.driftFailedPanel;

@@ -215,6 +215,8 @@ void Custom::start() {
         StuntMode();
         stuntPos();
         show(ControlObject, false, "ControlObject");
+        // With no intro to wait for, the start countdown runs at once and hands over the pedals.
+        stuntmode1();
         break;
     case kTestDrive:
         setSky(0);
@@ -351,8 +353,10 @@ void Custom::StuntMode() {
         engine::log().warn("Custom: stunt level template '{}' does not exist", templateName);
     } else {
         laidLevel = world().instantiate(prefab, engine::Vec3(0.0f), engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-        if (auto* intro = laidLevel ? laidLevel->getComponentInChildren<animcontroller>(true) : nullptr) {
-            // The level's intro waits for a run to be laid.
+        auto* intro = laidLevel ? laidLevel->getComponentInChildren<animcontroller>(true) : nullptr;
+        if (intro && Preferences::getInt(keys::modes) != kEndlessRun) {
+            // The level's intro waits for a run to be laid. The endless run has none: its car is
+            // the player's from the first frame, and an intro would take the view away from it.
             intro->setEnabled(true);
         }
         if (laidLevel && laidLevel->childCount() > 0) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Text.h"
+#include "engine/vehicle/CarController.h"
 #include "game/levelplay/Custom.h"
 #include "game/levelplay/VT_GameController.h"
 #include "game/menus/LoadScene.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
@@ -117,6 +119,11 @@ TEST(VtGameplayScene, ThePausePanelLeavesOrRestartsTheRun) {
         SCOPED_TRACE(fmt::format("mode {} {}", c.mode, c.button));
         GameSession g;
         ASSERT_TRUE(drive(g, c.mode, 5));
+        if (c.mode == 1) {
+            // A stunt level opens on its intro; the driving screen comes when it is skipped.
+            ASSERT_TRUE(
+                g.play("expect hidden VtGameplayHUD/DrivingUI/Pause\nclick VtGameplayIntro/Skip\nframes 1"));
+        }
         ASSERT_TRUE(
             g.play("click VtGameplayHUD/DrivingUI/Pause\nframes 1\nexpect shown VtGameplayPanels/Pause"));
         EXPECT_EQ(g.world().timeScale(), 0.0f);
@@ -135,9 +142,11 @@ TEST(VtGameplayScene, TestDriveGivesTheOwnCarBackAndEndsAfterFiftySeconds) {
     EXPECT_EQ(engine::Preferences::getInt(game::keys::carnum), 1);
     ASSERT_NE(drivenCar(g), nullptr);
     EXPECT_EQ(drivenCar(g)->name(), scenes::vt::templateCars()[5].prefab + "(Clone)");
-    ASSERT_TRUE(g.play("expect hidden VtGameplayHUD/DrivingUI/Pause\nseconds 4.5\n"
-                       "expect text VtGameplayHUD/DrivingUI/TestDriveClock/Time \"00:45\"\n"
-                       "seconds 40\nexpect text VtGameplayHUD/DrivingUI/TestDriveClock/Time \"00:5\""));
+    ASSERT_TRUE(g.play(
+        "expect hidden VtGameplayHUD/DrivingUI/Pause\nexpect hidden VtGameplayHUD/DrivingUI/LevelTimer\n"
+        "expect shown VtGameplayHUD/DrivingUI/TestDriveClock\nseconds 4.5\n"
+        "expect text VtGameplayHUD/DrivingUI/TestDriveClock/Time \"00:45\"\n"
+        "seconds 40\nexpect text VtGameplayHUD/DrivingUI/TestDriveClock/Time \"00:5\""));
     EXPECT_EQ(g.world().activeSceneName(), "VT_Gameplay");
     ASSERT_TRUE(g.play("seconds 6"));
     // Back to the garage it came from.
@@ -272,7 +281,8 @@ TEST(VtGameplayScene, TheFreeRideRunsOnTheLevelsFilesRecord) {
         EXPECT_LT(glm::distance(car->transform().position(), engine::Vec3(-37.0f, 0.6f, -200.0f)), 1.0f);
         ASSERT_TRUE(g.play("click VtGameplayHUD/DrivingUI/FinishRide\nseconds 1.5\n"
                            "expect shown VtGameplayPanels/DriftResults\n"
-                           "expect text VtGameplayPanels/DriftResults/Card/Reward \"1234\"\n"
+                           "expect text VtGameplayPanels/DriftResults/Card/RewardRow/Reward \"1234\"\n"
+                           "expect hidden VtGameplayPanels/DriftResults/Card/GemRow\n"
                            "pref expect int coins 1234\npref expect int gems 0"));
     }
     {
@@ -289,5 +299,53 @@ TEST(VtGameplayScene, TheFreeRideRunsOnTheLevelsFilesRecord) {
             g.play("seconds 2\nclick VtGameplayHUD/DrivingUI/FinishRide\nseconds 1.5\n"
                    "expect shown VtGameplayPanels/DriftResults\npref expect int coins 0\n"
                    "click VtGameplayPanels/DriftResults/Card/Menu\nuntil scene VT_MainMenu within 10"));
+    }
+}
+
+/// The driven car's speed in km/h, 0 when there is none.
+float speedOf(GameSession& g) {
+    engine::GameObject* car = drivenCar(g);
+    auto* controller = car ? car->getComponent<engine::CarController>() : nullptr;
+    return controller ? controller->speed() : 0.0f;
+}
+
+float headingOf(GameSession& g) {
+    engine::GameObject* car = drivenCar(g);
+    return car ? car->transform().eulerAngles().y : 0.0f;
+}
+
+// Every sub-mode is driven with the keyboard's arrows and with the on-screen pedals and arrows, as
+// a player holds them: each gets the car going and turns it. The stunt level starts from its
+// skipped intro, the endless run once its start countdown has handed over the pedals.
+TEST(VtGameplayScene, EverySubModeDrivesWithTheKeysAndTheOnScreenControls) {
+    struct Case {
+        int mode;
+        const char* start; ///< what the player does before the car is theirs
+    };
+    const Case cases[] = {
+        {1, "click VtGameplayIntro/Skip\nframes 2"},
+        {2, "seconds 1"},
+        {3, "until expect shown \"Mobile Controls/Throttle\" within 8\nframes 2"},
+        {4, "seconds 1"},
+    };
+    for (const Case& c : cases) {
+        for (bool keys : {true, false}) {
+            SCOPED_TRACE(fmt::format("mode {} {}", c.mode, keys ? "keys" : "on-screen"));
+            GameSession g({.drive = true});
+            ASSERT_TRUE(drive(g, c.mode, 2));
+            ASSERT_TRUE(g.play(c.start));
+            ASSERT_TRUE(g.play(keys ? "press Up\nseconds 2.5"
+                                    : "pointer-down \"Mobile Controls/Throttle\"\nseconds 2.5"));
+            EXPECT_GT(speedOf(g), 30.0f);
+            const float heading = headingOf(g);
+            ASSERT_TRUE(
+                g.play(keys ? "press Left\nseconds 0.6\nrelease Left"
+                            : "pointer-up\npointer-down \"Mobile Controls/Left\"\nseconds 0.6\npointer-up"));
+            const float turned = std::remainder(headingOf(g) - heading, 360.0f);
+            EXPECT_LT(turned, -3.0f) << "turned " << turned << " degrees";
+            ASSERT_TRUE(g.play(keys ? "release Up\npress Down\nseconds 2"
+                                    : "pointer-down \"Mobile Controls/Brake\"\nseconds 2\npointer-up"));
+            EXPECT_LT(speedOf(g), 10.0f);
+        }
     }
 }

@@ -151,6 +151,17 @@ TEST(Custom, TheEndlessRunOffersNoSkipAndKeepsTheChaseCamera) {
     EXPECT_TRUE(s.shown("cameradrv"));
     EXPECT_FALSE(s.shown("ControlObject"));
     EXPECT_FALSE(s.body->isKinematic());
+    // No intro to wait for: the start countdown runs at once, holds the car on the start and hands
+    // over the pedals at its end.
+    EXPECT_TRUE(s.shown("stuntTimer"));
+    float now = 1.0f / 60.0f;
+    stepTo(w, now, 1.0f);
+    EXPECT_TRUE(s.body->isKinematic());
+    stepTo(w, now, 5.6f);
+    EXPECT_FALSE(s.body->isKinematic());
+    EXPECT_TRUE(s.shown("ControlObject"));
+    EXPECT_FALSE(s.shown("stuntTimer"));
+    EXPECT_FALSE(s.shown("animskipbutton"));
 }
 
 TEST(Custom, TheTestDriveGivesTheMenusBackThePreviousCar) {
