@@ -31,9 +31,8 @@ double percentile(std::vector<double> samples, double q) {
     return samples[std::min(i, samples.size() - 1)];
 }
 
-const char* kSetUp =
-    "device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\npref set int firstrun 1\n"
-    "pref set int PolicyAgreed 1\nads fill A off\nads fill B off\npref set int carnum 0\n";
+const char* kSetUp = "device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\npref set int firstrun 1\n"
+                     "pref set int PolicyAgreed 1\nads fill A off\nads fill B off\npref set int carnum 0\n";
 
 /// Drives the laid course `levelPath` by its own pieces and times each frame (the driver's
 /// choice of pedals is not timed). The samples stop at the frame the course's end is reached, so
@@ -87,14 +86,12 @@ void BM_TemplateStuntLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateStuntLevelFrame)->Unit(benchmark::kMillisecond)->Iterations(9000);
 
-// The endless run, driven once its intro and countdown are over, to its gate (about 140 s).
+// The endless run, driven once its start countdown is over, to its gate (about 135 s).
 void BM_TemplateEndlessRunFrame(benchmark::State& state) {
     engine::setLogToConsole(false);
     testing_support::GameSession g(testing_support::GameSession::Setup{.drive = true});
-    g.play(std::string(kSetUp) +
-           "pref set int modes 3\nload VT_Gameplay\nframes 2\n"
-           "until expect shown VtGameplayIntro/Countdown within 12\n"
-           "until expect hidden VtGameplayIntro/Countdown within 7\n");
+    g.play(std::string(kSetUp) + "pref set int modes 3\nload VT_Gameplay\nframes 2\n"
+                                 "until expect hidden VtGameplayIntro/Countdown within 7\n");
     driveAndTime(state, g, "Level 36(Clone)");
 }
 BENCHMARK(BM_TemplateEndlessRunFrame)->Unit(benchmark::kMillisecond)->Iterations(12000);
