@@ -164,7 +164,8 @@ TEST_F(LifecycleHandlerTest, AppLinesOtherThanTheThreeFailWithTheUsage) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(session.driver().runText(std::string(line) + "\n", "bad"), 1);
         const std::string report = testing::internal::GetCapturedStderr();
-        EXPECT_NE(report.find("app background | app foreground | app low-memory"), std::string::npos) << report;
+        EXPECT_NE(report.find("app background | app foreground | app low-memory"), std::string::npos)
+            << report;
         EXPECT_FALSE(engine::AppLifecycle::current().inBackground());
     }
 }

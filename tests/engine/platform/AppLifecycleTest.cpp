@@ -88,7 +88,7 @@ TEST_F(AppLifecycleTest, ListenersHearEachChangeOnceInOrderAndLowMemoryEveryTime
     life.post(E::EnterForeground);
     life.post(E::EnterForeground);
     const std::vector<std::pair<int, E>> expected = {
-        {1, E::EnterBackground}, {2, E::EnterBackground}, {1, E::LowMemory}, {2, E::LowMemory},
+        {1, E::EnterBackground}, {2, E::EnterBackground}, {1, E::LowMemory},       {2, E::LowMemory},
         {1, E::LowMemory},       {2, E::LowMemory},       {1, E::EnterForeground}, {2, E::EnterForeground},
     };
     EXPECT_EQ(heard, expected);

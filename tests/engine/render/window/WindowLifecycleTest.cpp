@@ -105,7 +105,8 @@ TEST_F(WindowLifecycleTest, DroppedTextAndPicturesAreDrawnAgainOnTheNextFrame) {
         std::vector<uint8_t> out;
         for (int y = int(r.y); y < int(r.y + r.h); ++y) {
             const size_t row = (size_t(y) * size_t(img.width) + size_t(r.x)) * 4;
-            out.insert(out.end(), img.rgba.begin() + long(row), img.rgba.begin() + long(row + size_t(r.w) * 4));
+            out.insert(out.end(), img.rgba.begin() + long(row),
+                       img.rgba.begin() + long(row + size_t(r.w) * 4));
         }
         return out;
     };
