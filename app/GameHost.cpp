@@ -1,8 +1,10 @@
 #include "app/GameHost.h"
 
+#include "app/LifecycleHandler.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopDevice.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PrefPath.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Preferences.h"
 #include "scenes/BuildList.h"
@@ -25,10 +27,12 @@ GameHost::GameHost(Options options, bool scriptedDevice) : m_options(std::move(o
     } else {
         engine::DeviceServices::setCurrent(m_desktopDevice.get());
     }
+    m_lifecycle = std::make_unique<LifecycleHandler>(*this);
 }
 
 GameHost::~GameHost() {
     closeWorld();
+    m_lifecycle.reset();
     engine::DeviceServices::setCurrent(nullptr);
 }
 
@@ -37,7 +41,10 @@ engine::DeviceServices& GameHost::device() {
 }
 
 void GameHost::openStore() {
-    const auto folder = engine::dataFolder(kGameName, m_options.dataDir);
+    // A folder given on the command line is used as it is; only without one is a phone asked.
+    const auto folder = engine::dataFolder(
+        kGameName, m_options.dataDir,
+        m_options.dataDir ? std::nullopt : engine::phonePrefPath(kGameOrganisation, kGameName));
     m_store = std::make_unique<engine::PreferenceStore>(folder);
     engine::Preferences::setCurrent(m_store.get());
     engine::log().info("saved game: {}", folder.string());
@@ -54,10 +61,12 @@ void GameHost::buildWorld() {
         m_world->addSystem(std::move(system));
     }
     m_world->setBuildList(scenes::buildList());
+    m_lifecycle->worldBuilt();
 }
 
 void GameHost::closeWorld() {
     if (m_world) {
+        m_lifecycle->worldClosing();
         m_world->clear();
         m_world.reset();
         engine::World::setCurrent(nullptr);

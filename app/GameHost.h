@@ -12,8 +12,13 @@
 
 namespace app {
 
-/// The game's name: its data folder is $XDG_DATA_HOME/Tarmac.
+/// The game's name: its data folder is $XDG_DATA_HOME/Tarmac on the desktop, and a phone's
+/// preference folder for kGameOrganisation and this name on a phone.
 inline constexpr const char* kGameName = "Tarmac";
+/// The organisation a phone's preference folder is filed under.
+inline constexpr const char* kGameOrganisation = "TarmacGames";
+
+class LifecycleHandler;
 
 class GameHost {
 public:
@@ -40,6 +45,10 @@ public:
 
     engine::World& world() { return *m_world; }
     engine::PreferenceStore& store() { return *m_store; }
+    /// True between launch() and shutdown() (and during a relaunch once the new world exists).
+    bool hasWorld() const { return m_world != nullptr; }
+    /// True once launch() opened the store, until shutdown().
+    bool hasStore() const { return m_store != nullptr; }
     engine::DeviceServices& device();
     /// The controllable device of a scripted host, or null for the real one.
     engine::FakeDevice* scriptedDevice() { return m_fakeDevice.get(); }
@@ -61,6 +70,8 @@ private:
     std::unique_ptr<engine::PreferenceStore> m_store;
     std::unique_ptr<engine::World> m_world;
     SystemSlots m_systemSlots;
+    /// Pauses and saves when the app goes to the background (engine::AppLifecycle).
+    std::unique_ptr<LifecycleHandler> m_lifecycle;
 };
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/ScriptDriver.h"
 
 #include "app/ScriptAdsCommands.h"
+#include "app/ScriptAppCommands.h"
 #include "app/ScriptDeviceCommands.h"
 #include "app/ScriptExpectCommands.h"
 #include "app/ScriptFlowCommands.h"
@@ -25,6 +26,7 @@ ScriptDriver::ScriptDriver(GameHost& host) : m_host(host) {
     addDeviceCommands(*this);
     addInputCommands(*this);
     addAdsCommands(*this);
+    addAppCommands(*this);
 }
 
 void ScriptDriver::addCommand(const std::string& word, Handler handler, bool expectation) {

@@ -2,6 +2,7 @@
 
 #include "engine/ads/AdsSystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 
@@ -43,6 +44,8 @@ private:
 
 /// Longest real frame the game is told about: after a stall the world moves on by this much.
 constexpr int64_t kMaxFrameNanos = 100'000'000;
+/// Longest wait for an event while the app is in the background, in milliseconds.
+constexpr int kBackgroundWaitMs = 100;
 
 } // namespace
 
@@ -83,6 +86,11 @@ int64_t WindowProgram::run(const std::atomic<bool>& stop, std::optional<int64_t>
     int64_t frames = 0;
     while (!stop && !m_host.device().quitRequested() && !m_window->quitRequested() &&
            (!frameLimit || frames < *frameLimit)) {
+        if (engine::AppLifecycle::current().inBackground()) {
+            // Out of sight nothing moves and nothing is seen: wait for the window's next event
+            // (its return, above all) instead of running empty frames flat out.
+            m_window->waitForEvent(kBackgroundWaitMs);
+        }
         const auto now = Clock::now();
         int64_t nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now - last).count();
         last = now;

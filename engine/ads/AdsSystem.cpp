@@ -64,6 +64,13 @@ double AdsSystem::frameSeconds(World& world) {
 }
 
 void AdsSystem::beginFrame(World& world) {
+    if (world.suspended()) {
+        // In the background an ad on screen counts no time and no answer reaches the game (whose
+        // components do not run); the first frame back starts the real clock afresh.
+        m_lastClock = -1;
+        present(world);
+        return;
+    }
     if (SimulatedAds* sim = currentSimulation()) {
         sim->tick(frameSeconds(world));
     }

@@ -16,6 +16,8 @@ class SimulatedAds;
 /// real duration, then runs every queued network callback (AdNetworks::deliver), then brings the
 /// overlay and the pause in step. In endFrame it brings the overlay and the pause in step again, so
 /// an ad started during this frame's components pauses the very next frame.
+/// While the world is suspended (the app in the background) nothing moves on: no tick, no
+/// callback delivered; they resume with the world.
 ///
 /// While a simulated full-screen ad is on screen the world is paused (World::setPaused: no component
 /// runs, no game time passes) and all sound is paused (AudioListener::setPause); both are undone when

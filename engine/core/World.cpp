@@ -45,7 +45,7 @@ void World::frame(int64_t realNanos) {
     if (realNanos < 0) {
         realNanos = 0;
     }
-    if (m_paused) {
+    if (m_paused || m_suspended) {
         for (auto& s : m_systems) {
             s->beginFrame(*this);
         }

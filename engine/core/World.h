@@ -48,6 +48,11 @@ public:
     /// drain events, draw and end, but no component runs and no game or real wait moves on.
     void setPaused(bool paused) { m_paused = paused; }
     bool paused() const { return m_paused; }
+    /// Suspended while the app is in the background (the host sets it): frames run as paused ones
+    /// whatever setPaused says, and neither the pause nor the time scale is touched, so coming back
+    /// resumes exactly where the game was (a pause panel the player opened stays paused).
+    void setSuspended(bool suspended) { m_suspended = suspended; }
+    bool suspended() const { return m_suspended; }
     /// Number of frames run so far.
     int64_t frameCount() const { return m_frameCount; }
 
@@ -218,6 +223,7 @@ private:
     float m_timeScale = 1.0f;
     bool m_inFixedStep = false;
     bool m_paused = false;
+    bool m_suspended = false;
 
     std::vector<std::unique_ptr<WorldSystem>> m_systems;
     Random m_random;

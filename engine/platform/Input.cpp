@@ -17,7 +17,13 @@ Input& Input::current() {
 
 // --- keys ---
 
+SDL_Keycode Input::sameKeyAs(SDL_Keycode key) {
+    // A phone's back button is the desktop's Escape for every screen: one key to the game.
+    return key == SDLK_AC_BACK ? SDLK_ESCAPE : key;
+}
+
 void Input::pressKey(SDL_Keycode key) {
+    key = sameKeyAs(key);
     if (key == SDLK_UNKNOWN || !m_held.insert(key).second) {
         return;
     }
@@ -25,6 +31,7 @@ void Input::pressKey(SDL_Keycode key) {
 }
 
 void Input::releaseKey(SDL_Keycode key) {
+    key = sameKeyAs(key);
     if (m_held.erase(key) == 0) {
         return;
     }
@@ -40,15 +47,15 @@ void Input::releaseKey(std::string_view name) {
 }
 
 bool Input::getKey(SDL_Keycode key) const {
-    return m_held.contains(key);
+    return m_held.contains(sameKeyAs(key));
 }
 
 bool Input::getKeyDown(SDL_Keycode key) const {
-    return m_down.contains(key);
+    return m_down.contains(sameKeyAs(key));
 }
 
 bool Input::getKeyUp(SDL_Keycode key) const {
-    return m_up.contains(key);
+    return m_up.contains(sameKeyAs(key));
 }
 
 bool Input::getKey(std::string_view name) const {
@@ -64,7 +71,7 @@ bool Input::getKeyUp(std::string_view name) const {
 }
 
 bool Input::backPressed() const {
-    return getKeyDown(SDLK_ESCAPE) || getKeyDown(SDLK_AC_BACK);
+    return getKeyDown(SDLK_ESCAPE);
 }
 
 SDL_Keycode Input::keyFromName(std::string_view name) {

@@ -28,7 +28,9 @@ namespace engine {
 ///   Ended in the one after, so a tap is never seen only half.
 ///
 /// Keys are SDL keycodes; names are SDL's key names ("Escape", "Up", "Space", "W"), matched without
-/// regard to case.
+/// regard to case. The phone's back button (SDL's "AC Back") is the same key as Escape: pressing
+/// either is pressing both, and a question about either answers for both, so every screen, key
+/// binding and menu that listens for Escape takes the back button too.
 class Input {
 public:
     /// Touch id the mouse's primary button uses; the window code numbers screen touches from 1.
@@ -128,6 +130,8 @@ private:
         std::optional<TouchPhase> pendingEnd;
     };
 
+    /// The key `key` is recorded and asked as (AC Back is Escape).
+    static SDL_Keycode sameKeyAs(SDL_Keycode key);
     SDL_Keycode lookUp(std::string_view name) const;
     TouchRecord* liveTouch(int id);
     static void finish(TouchRecord& record, TouchPhase phase);

@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Input.h"
 
 #include <SDL.h>
@@ -145,7 +146,15 @@ bool Window::pumpEvents() {
     return !m_quit;
 }
 
+void Window::waitForEvent(int timeoutMs) {
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
 void Window::dispatch(const SDL_Event& e) {
+    // Going to the background and back, and memory warnings, go to the app's one lifecycle.
+    if (const auto lifecycle = AppLifecycle::fromSdl(e)) {
+        AppLifecycle::current().post(*lifecycle);
+    }
     Input& input = Input::current();
     switch (e.type) {
     case SDL_QUIT:

@@ -57,9 +57,14 @@ public:
     /// is not passed on), the mouse's left button as touch 0, screen touches as touches 1.., and the
     /// first game controller's axes and buttons. Positions are converted through the installed
     /// ScreenMapping (to canvas pixels), which also follows the drawable size. Focus loss
-    /// releases everything held. Returns false once the window was asked to close (and from then on).
+    /// releases everything held. SDL's app events and the window being minimised, hidden or
+    /// restored are posted to AppLifecycle::current() (see AppLifecycle::fromSdl) as they come.
+    /// Returns false once the window was asked to close (and from then on).
     /// Call once per frame, before World::frame.
     bool pumpEvents();
+    /// Waits until an event is queued or `timeoutMs` milliseconds pass, leaving the event for
+    /// pumpEvents (the player's loop waits so while the app is out of sight).
+    void waitForEvent(int timeoutMs);
     /// Shows the drawn frame. A capture requested with captureOnNextSwap is read just before.
     void swap();
 

@@ -33,9 +33,13 @@ std::filesystem::path homeFolder() {
 } // namespace
 
 std::filesystem::path dataFolder(const std::string& game,
-                                 const std::optional<std::filesystem::path>& overrideDir) {
+                                 const std::optional<std::filesystem::path>& overrideDir,
+                                 const std::optional<std::filesystem::path>& phoneFolder) {
     if (overrideDir) {
         return *overrideDir;
+    }
+    if (phoneFolder && !phoneFolder->empty()) {
+        return *phoneFolder;
     }
     // A relative XDG_DATA_HOME is invalid by the XDG rules and must be ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {

@@ -20,6 +20,10 @@ Renderer::Renderer(Window& window)
 
 Renderer::~Renderer() = default;
 
+size_t Renderer::dropCaches() {
+    return m_ui->dropCaches();
+}
+
 void Renderer::render(World& world) {
     ++m_frames;
     const glm::ivec2 size = m_window.drawableSize();

@@ -37,6 +37,9 @@ public:
     const gl::RenderStats& stats() const { return *m_stats; }
     /// Frames drawn so far.
     uint64_t framesDrawn() const { return m_frames; }
+    /// Frees what is made again when next drawn: the interface's text lines and picture textures
+    /// (the host calls it when the system is short of memory). Returns how many were freed.
+    size_t dropCaches();
 
 private:
     Window& m_window;

@@ -91,7 +91,7 @@ void MainMenu::onEnable() {
 
 void MainMenu::update() {
     const engine::Input& input = engine::Input::current();
-    if (!input.getKeyDown("Escape") && !input.getKeyDown("AC Back")) {
+    if (!input.backPressed()) {
         return;
     }
     if (exitPanel && exitPanel->activeSelf()) {

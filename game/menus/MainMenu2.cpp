@@ -80,7 +80,8 @@ void MainMenu2::start() {
 
 void MainMenu2::update() {
     const engine::Input& input = engine::Input::current();
-    if (input.getKey("Escape") || input.getKey("AC Back")) {
+    // Escape is also the phone's back button (Input treats them as one key).
+    if (input.getKey("Escape")) {
         setShown(ExitDialogue, true);
     }
 }

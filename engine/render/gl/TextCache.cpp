@@ -124,4 +124,13 @@ void TextCache::evict(uint64_t frame, uint64_t frames) {
     }
 }
 
+size_t TextCache::drop() {
+    const size_t freed = m_lines.size();
+    for (auto& [key, line] : m_lines) {
+        glDeleteTextures(1, &line.texture);
+    }
+    m_lines.clear();
+    return freed;
+}
+
 } // namespace engine::gl

@@ -35,6 +35,9 @@ public:
     const Line* get(const std::string& text, int pixelHeight, bool bold, uint64_t frame);
     /// Frees lines unused since `frame - frames`.
     void evict(uint64_t frame, uint64_t frames);
+    /// Frees every line (the system is short of memory); each is rendered again when next drawn.
+    /// Returns how many were freed.
+    size_t drop();
     /// Number of cached lines (for tests of the eviction and the benchmark).
     size_t size() const { return m_lines.size(); }
 

@@ -38,6 +38,15 @@ UiPainter::~UiPainter() {
     }
 }
 
+size_t UiPainter::dropCaches() {
+    size_t freed = m_text.drop() + m_pictures.size();
+    for (auto& [key, e] : m_pictures) {
+        glDeleteTextures(1, &e.texture);
+    }
+    m_pictures.clear();
+    return freed;
+}
+
 bool UiPainter::init() {
     if (!m_shader.build("interface", shaders::kUiVertex, shaders::kUiFragment)) {
         return false;

@@ -34,6 +34,9 @@ public:
     bool init();
     /// Draws `widgets` onto the window's framebuffer of `screen` pixels. Returns the draw calls made.
     int draw(const std::vector<Widget*>& widgets, glm::ivec2 screen, uint64_t frame);
+    /// Frees the rendered text lines and the pictures' textures (the system is short of memory);
+    /// both are made again when next drawn. Returns how many were freed.
+    size_t dropCaches();
 
 private:
     struct Vertex {

@@ -442,6 +442,57 @@ TEST_F(SimulatedAdsTest, ScriptCommands) {
 
 namespace {
 
+TEST_F(SimulatedAdsTest, InTheBackgroundAnAdCountsNoTimeAndNoAnswerArrives) {
+    auto ad = loaded(AdFormat::Interstitial);
+    showFromGame(ad);
+    tw.advance(2.0f);
+    ASSERT_EQ(overlay().countdown()->text, "Close in 3");
+    auto later = sim.createRewarded("unit-r");
+    later->load();
+    tw->setSuspended(true);
+    tw.advance(30.0f);
+    EXPECT_EQ(overlay().countdown()->text, "Close in 3") << "the countdown stood still";
+    EXPECT_FALSE(later->isLoaded()) << "the load under way waits too";
+    tw->setSuspended(false);
+    tw.advance(2.9f);
+    EXPECT_FALSE(overlay().closeButton()->gameObject().activeInHierarchy());
+    EXPECT_TRUE(later->isLoaded()) << "and answers once the app is back";
+    tw.advance(0.2f);
+    EXPECT_TRUE(overlay().closeButton()->gameObject().activeInHierarchy());
+}
+
+TEST(AdsSystemClock, ARealClockCountsNothingOfTheBackground) {
+    testing_support::TestWorld tw;
+    SimulatedAds sim(quickSettings());
+    AdNetworks::setCurrent(&sim, &sim);
+    int64_t now = 0;
+    auto* system = tw->addSystem(std::make_unique<AdsSystem>());
+    system->setClock([&] { return now; });
+    auto ad = sim.createInterstitial("u");
+    ad->load();
+    tw.step(); // first reading: no time yet
+    now += 200'000'000;
+    tw.step();
+    tw->setSuspended(true);
+    for (int i = 0; i < 10; ++i) {
+        now += 200'000'000;
+        tw.step();
+    }
+    tw->setSuspended(false);
+    // Back after two seconds away: the first frame is a new first reading, then time runs on.
+    now += 200'000'000;
+    tw.step();
+    for (int i = 0; i < 3; ++i) {
+        now += 200'000'000;
+        tw.step();
+    }
+    EXPECT_EQ(ad->state(), NetworkAAd::State::Loading) << "0.8 s of the 1 s latency counted";
+    now += 250'000'000;
+    tw.step();
+    EXPECT_TRUE(ad->isLoaded());
+    AdNetworks::setCurrent(nullptr, nullptr);
+}
+
 TEST(AdsSystemClock, ARealClockCanDriveTheCountdownAndLongFramesAreCapped) {
     testing_support::TestWorld tw;
     SimulatedAds sim(quickSettings());

@@ -489,5 +489,43 @@ TEST(WorldLifecycleTest, APausedWorldRunsOnlyItsSystems) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(WorldLifecycleTest, ASuspendedWorldRunsOnlyItsSystemsAndKeepsItsPauseAndTimeScale) {
+    Journal j; // outlives the world: its last hooks run as the world closes
+    testing_support::TestWorld tw;
+    tw->addSystem(std::make_unique<JournalSystem>(j));
+    Recorder* r = addRecorder(tw.make("o"), j, "r");
+    int calls = 0;
+    r->invoke("later", 0.1f, [&] { ++calls; });
+    tw.step();
+    j.take();
+    struct Case {
+        bool paused;
+        float timeScale;
+    };
+    for (const auto& [paused, timeScale] : {Case{false, 1.0f}, Case{false, 0.0f}, Case{true, 1.0f}}) {
+        SCOPED_TRACE(::testing::Message() << "paused " << paused << ", time scale " << timeScale);
+        tw->setPaused(paused);
+        tw->setTimeScale(timeScale);
+        const int64_t frames = tw->frameCount();
+        const int64_t gameTime = tw->gameTimeNanos();
+        const int64_t realTime = tw->unscaledTimeNanos();
+        tw->setSuspended(true);
+        tw.step(30);
+        EXPECT_EQ(j.take().size(), 90u) << "each frame: the systems' begin, render and end only";
+        EXPECT_EQ(tw->frameCount(), frames);
+        EXPECT_EQ(tw->gameTimeNanos(), gameTime);
+        EXPECT_EQ(tw->unscaledTimeNanos(), realTime);
+        EXPECT_EQ(calls, 0);
+        tw->setSuspended(false);
+        EXPECT_EQ(tw->paused(), paused);
+        EXPECT_EQ(tw->timeScale(), timeScale);
+        tw->setPaused(false);
+        tw->setTimeScale(1.0f);
+        j.take();
+    }
+    tw.step(6);
+    EXPECT_EQ(calls, 1) << "the wait goes on where it was";
+}
+
 } // namespace
 } // namespace engine

@@ -140,6 +140,28 @@ TEST_F(InputTest, BackIsEscapeOrThePhoneBackKeyForOneFrame) {
     }
 }
 
+TEST_F(InputTest, ThePhoneBackKeyIsEscapeToEveryQuestion) {
+    // Whichever of the two goes down, a binding or menu asking for either sees the same key.
+    for (SDL_Keycode pressed : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        for (SDL_Keycode asked : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+            SCOPED_TRACE(::testing::Message() << "pressed " << pressed << ", asked " << asked);
+            input.pressKey(pressed);
+            EXPECT_EQ(seen(asked), (KeySeen{true, true, false}));
+            input.endFrame();
+            // The other one going down while this is held is no second press.
+            input.pressKey(pressed == SDLK_ESCAPE ? SDLK_AC_BACK : SDLK_ESCAPE);
+            EXPECT_EQ(seen(asked), (KeySeen{true, false, false}));
+            input.releaseKey(pressed);
+            EXPECT_EQ(seen(asked), (KeySeen{false, false, true}));
+            input.endFrame();
+            EXPECT_EQ(seen(asked), (KeySeen{false, false, false}));
+        }
+    }
+    input.pressKey("AC Back");
+    EXPECT_TRUE(input.getKeyDown("Escape"));
+    EXPECT_TRUE(input.getKey("AC Back"));
+}
+
 TEST_F(InputTest, TouchGoesThroughItsPhasesAndIsDroppedAfterEnding) {
     input.touchDown(1, {10, 20});
     EXPECT_EQ(phases(), (Phases{{1, TouchPhase::Began}}));

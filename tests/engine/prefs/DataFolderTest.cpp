@@ -65,6 +65,31 @@ TEST_F(DataFolderTest, PicksTheFlagThenXdgThenHome) {
     }
 }
 
+TEST_F(DataFolderTest, OnAPhoneItsOwnFolderComesAfterTheFlagAndBeforeTheDesktopConvention) {
+    struct Case {
+        const char* xdg; // nullptr: unset
+        std::optional<std::filesystem::path> flag;
+        std::optional<std::filesystem::path> phone; // the folder the phone keeps for the app
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"/xdg/data", std::filesystem::path("/games/saves"), std::filesystem::path("/data/app/files"),
+         "/games/saves"},
+        {"/xdg/data", std::nullopt, std::filesystem::path("/data/app/files"), "/data/app/files"},
+        {nullptr, std::nullopt, std::filesystem::path("/data/app/files"), "/data/app/files"},
+        // No phone folder (the desktop, or the phone gave none): the desktop's convention.
+        {"/xdg/data", std::nullopt, std::filesystem::path(), "/xdg/data/Tarmac"},
+        {"/xdg/data", std::nullopt, std::nullopt, "/xdg/data/Tarmac"},
+        {nullptr, std::nullopt, std::nullopt, "/home/ana/.local/share/Tarmac"},
+    };
+    for (const auto& [xdg, flag, phone, expected] : cases) {
+        setOrUnset("XDG_DATA_HOME", xdg);
+        setOrUnset("HOME", "/home/ana");
+        EXPECT_EQ(dataFolder("Tarmac", flag, phone), expected)
+            << (xdg ? xdg : "(unset)") << " / " << (phone ? phone->string() : "(no phone folder)");
+    }
+}
+
 TEST_F(DataFolderTest, WithoutHomeTheUserDatabaseIsAsked) {
     const passwd* user = ::getpwuid(::getuid());
     if (user == nullptr || user->pw_dir == nullptr || user->pw_dir[0] == '\0') {
