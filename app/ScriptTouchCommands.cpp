@@ -56,8 +56,8 @@ ScriptOutcome fingerCommand(const ScriptLine& l) {
         return ScriptOutcome::fail(fmt::format("finger {} up before it goes down", finger), "it is down");
     }
     if (type != SDL_FINGERDOWN && !down) {
-        return ScriptOutcome::fail(fmt::format("finger {} down to {}", finger, action == "up" ? "lift" : "move"),
-                                   "it is not down");
+        return ScriptOutcome::fail(
+            fmt::format("finger {} down to {}", finger, action == "up" ? "lift" : "move"), "it is not down");
     }
     // The event SDL would send for a touch screen the size of the canvas: positions are fractions.
     SDL_Event e{};
@@ -84,7 +84,8 @@ ScriptOutcome deviceTilt(const ScriptLine& l) {
     double reading[3] = {};
     const char* axes[3] = {"an x reading in m/s^2", "a y reading in m/s^2", "a z reading in m/s^2"};
     for (int i = 0; i < 3; ++i) {
-        if (ScriptOutcome r = readNumber(l.words[size_t(i) + 2], axes[i], -kMostReading, kMostReading, reading[i]);
+        if (ScriptOutcome r =
+                readNumber(l.words[size_t(i) + 2], axes[i], -kMostReading, kMostReading, reading[i]);
             !r.ok) {
             return r;
         }

@@ -31,7 +31,7 @@ namespace engine {
 /// regard to case.
 class Input {
 public:
-    /// Touch id the mouse's primary button uses; the window code numbers screen touches from 1.
+    /// Touch id the mouse's primary button uses; FingerTracker numbers fingers from 1.
     static constexpr int kMouseTouchId = 0;
 
     /// The process's input state.

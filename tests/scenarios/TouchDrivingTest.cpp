@@ -111,10 +111,11 @@ TEST(TouchDriving, OneThumbOnTheGasAnotherSteeringAndAThirdTappingTheNitro) {
 TEST(TouchDriving, TiltModeSteersByTheAccelerometerBothWays) {
     GameSession g;
     // The player picks tilt steering on the pause panel; its steering buttons go away.
-    ASSERT_TRUE(g.play(std::string(kFreeRoam) +
-                       "click GameplayHUD/DrivingUI/Pause\nframes 1\nclick GameplayPanels/Pause/Card/Tilt\n"
-                       "frames 2\nexpect hidden GameplayPanels/Pause\n"
-                       "expect hidden \"Mobile Controls/Pad/Left\"\nexpect hidden \"Mobile Controls/Pad/Right\"\n"));
+    ASSERT_TRUE(
+        g.play(std::string(kFreeRoam) +
+               "click GameplayHUD/DrivingUI/Pause\nframes 1\nclick GameplayPanels/Pause/Card/Tilt\n"
+               "frames 2\nexpect hidden GameplayPanels/Pause\n"
+               "expect hidden \"Mobile Controls/Pad/Left\"\nexpect hidden \"Mobile Controls/Pad/Right\"\n"));
     engine::CarController* car = engine::CarController::current();
     ASSERT_NE(car, nullptr);
 
@@ -140,8 +141,9 @@ TEST(TouchDriving, TiltModeSteersByTheAccelerometerBothWays) {
     EXPECT_EQ(car->steerInput, 0.0f);
 
     // Back to the buttons: the tilt no longer steers.
-    ASSERT_TRUE(g.play("click GameplayHUD/DrivingUI/Pause\nframes 1\nclick GameplayPanels/Pause/Card/Buttons\n"
-                       "frames 2\ndevice tilt -6 7.7 0\nframes 2\n"));
+    ASSERT_TRUE(
+        g.play("click GameplayHUD/DrivingUI/Pause\nframes 1\nclick GameplayPanels/Pause/Card/Buttons\n"
+               "frames 2\ndevice tilt -6 7.7 0\nframes 2\n"));
     EXPECT_EQ(car->steerInput, 0.0f);
 }
 

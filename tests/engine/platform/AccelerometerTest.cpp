@@ -27,7 +27,7 @@ TEST(Accelerometer, ReadingsBecomeGravityOnTheScreensAxesForEachOrientation) {
     struct Case {
         const char* what;
         SDL_DisplayOrientation orientation;
-        glm::vec3 upright;     ///< the reading, m/s^2 on the device's axes, with the screen held upright
+        glm::vec3 upright;      ///< the reading, m/s^2 on the device's axes, with the screen held upright
         glm::vec3 rightLowered; ///< the reading with the screen's right side lowered 30 degrees
     };
     const float c = std::cos(glm::radians(30.0f)) * kG;
