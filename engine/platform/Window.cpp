@@ -33,6 +33,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     // Touches arrive as touches; letting SDL also fake mouse clicks from them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A phone's accelerometer is read as a sensor (Accelerometer); as a joystick too it would be a
+    // second, stray input device.
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         log().error("window: SDL video could not start: {}", SDL_GetError());
         return nullptr;
