@@ -2,6 +2,7 @@
 
 #include "app/ScriptDriver.h"
 #include "app/ScriptNumbers.h"
+#include "app/ScriptTouchCommands.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/FakeDevice.h"
 
@@ -84,6 +85,8 @@ void addDeviceCommands(ScriptDriver& driver) {
                 return r;
             }
             dev->setSystemMemoryMB(static_cast<int>(mb));
+        } else if (l.words.size() >= 2 && l.words[1] == "tilt") {
+            return deviceTilt(l);
         } else if (l.words.size() >= 3 && l.words[1] == "os") {
             dev->setOperatingSystem(unquote(l.restAfter(2)));
         } else if (l.words.size() == 4 && l.words[1] == "expect" && l.words[2] == "vibrations") {
@@ -99,7 +102,7 @@ void addDeviceCommands(ScriptDriver& driver) {
         } else {
             return ScriptOutcome::error(
                 "device memory MB | device os \"TEXT\" | device online | device offline | "
-                "device expect vibrations N");
+                "device expect vibrations N | device tilt X Y Z");
         }
         return ScriptOutcome::pass();
     });

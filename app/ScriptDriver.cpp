@@ -8,6 +8,7 @@
 #include "app/ScriptInputCommands.h"
 #include "app/ScriptObjectCommands.h"
 #include "app/ScriptPrefsCommands.h"
+#include "app/ScriptTouchCommands.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -25,6 +26,7 @@ ScriptDriver::ScriptDriver(GameHost& host) : m_host(host) {
     addObjectCommands(*this);
     addDeviceCommands(*this);
     addInputCommands(*this);
+    addTouchCommands(*this);
     addAdsCommands(*this);
     addAppCommands(*this);
 }

@@ -15,8 +15,8 @@
 namespace app {
 namespace {
 
-/// The driver's own pointer, apart from the mouse (0) and real touches.
-constexpr int kDriverPointer = 100;
+/// The driver's own pointer, apart from the mouse (0) and fingers (1 up, never reused).
+constexpr int kDriverPointer = -1;
 
 ScriptOutcome keyCommand(const ScriptLine& l, bool press, bool release) {
     if (l.words.size() != 2) {

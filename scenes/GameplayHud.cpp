@@ -184,6 +184,9 @@ void buildDrivingScreen(Parts& p) {
                                       {0.75f, 0.18f, 0.18f, 0.85f}, {}, 26);
     stop->onPointerDown.addListener(call(p.gamplay, &game::Gamplay::ApplyBrake));
     stop->onPointerUp.addListener(call(p.gamplay, &game::Gamplay::ReleaseBrake));
+    // Held by a thumb like the pedals: sliding off lets go.
+    boost->releaseOnSlideOff = true;
+    stop->releaseOnSlideOff = true;
 
     // ---- clocks: the mission clock, hidden until a timed mission runs ----
     p.clocks = engine::makeUiObject(w, ui, "Clocks");

@@ -156,6 +156,12 @@ void Input::touchUp(int id, glm::vec2 position) {
     finish(*record, TouchPhase::Ended);
 }
 
+void Input::touchCancel(int id) {
+    if (TouchRecord* record = liveTouch(id)) {
+        finish(*record, TouchPhase::Canceled);
+    }
+}
+
 std::vector<Touch> Input::touches() const {
     std::vector<Touch> out;
     out.reserve(m_touches.size());

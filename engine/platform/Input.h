@@ -33,7 +33,7 @@ namespace engine {
 /// binding and menu that listens for Escape takes the back button too.
 class Input {
 public:
-    /// Touch id the mouse's primary button uses; the window code numbers screen touches from 1.
+    /// Touch id the mouse's primary button uses; FingerTracker numbers fingers from 1.
     static constexpr int kMouseTouchId = 0;
 
     /// The process's input state.
@@ -83,7 +83,8 @@ public:
     /// True while the button is held; false for unknown buttons.
     bool controllerButton(int button) const;
 
-    /// Records finger `id` (>= 1; 0 is the mouse) going down at `position` (canvas pixels). A down for
+    /// Records finger `id` (>= 1, as FingerTracker numbers them; 0 is the mouse) going down at
+    /// `position` (canvas pixels). A down for
     /// an id already down means its lift was lost: the old touch is reported Canceled and a new one
     /// Began.
     void touchDown(int id, glm::vec2 position);
@@ -91,6 +92,9 @@ public:
     void touchMove(int id, glm::vec2 position);
     /// Records finger `id` lifting at `position`; ignored (with a debug line) for ids not down.
     void touchUp(int id, glm::vec2 position);
+    /// Records the system taking finger `id` away (its lift was lost): reported Canceled. Ignored for
+    /// ids not down.
+    void touchCancel(int id);
     /// This frame's touches, in the order they began: every finger down, and those that ended or
     /// were canceled since the last frame.
     std::vector<Touch> touches() const;
@@ -106,8 +110,9 @@ public:
     /// Where the mouse last was, in canvas pixels; (0, 0) before it first moves.
     glm::vec2 mousePosition() const;
 
-    /// Sets the accelerometer reading, in units of standard gravity along the device's axes; a
-    /// non-finite reading is logged and ignored.
+    /// Sets the tilt: the direction of gravity in units of standard gravity along the screen's axes
+    /// as the game is shown (x right, y up, z out of the screen: held upright (0, -1, 0)), as
+    /// Accelerometer turns the sensor's readings into it; a non-finite value is logged and ignored.
     void setAcceleration(glm::vec3 acceleration);
     /// The last accelerometer reading; zero on devices without one.
     glm::vec3 acceleration() const;

@@ -1,7 +1,9 @@
 #include "engine/platform/Window.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Accelerometer.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/platform/FingerTracker.h"
 #include "engine/platform/Input.h"
 
 #include <SDL.h>
@@ -32,6 +34,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     // Touches arrive as touches; letting SDL also fake mouse clicks from them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A phone's accelerometer is read as a sensor (Accelerometer); as a joystick too it would be a
+    // second, stray input device.
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         log().error("window: SDL video could not start: {}", SDL_GetError());
         return nullptr;
@@ -67,6 +72,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     w->m_fullscreen = options.fullscreen;
     w->setVsync(options.vsync);
     w->updateScreenSize();
+    // Tilt steering reads the accelerometer, where the device has one.
+    Accelerometer::current().open();
+    Accelerometer::current().setOrientation(
+        SDL_GetDisplayOrientation(SDL_GetWindowDisplayIndex(w->m_window)));
     log().info("window: {}x{} on '{}', GL {} ({})", options.width, options.height,
                SDL_GetCurrentVideoDriver(), reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -74,6 +83,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
 }
 
 Window::~Window() {
+    Accelerometer::current().close();
     if (m_controller) {
         SDL_GameControllerClose(m_controller);
     }
@@ -126,18 +136,6 @@ Vec2 Window::toCanvas(float windowX, float windowY) const {
     return screenMapping().toPointer ? screenMapping().toPointer(screen) : screen;
 }
 
-int Window::touchId(int64_t finger, bool create) {
-    if (auto it = m_fingers.find(finger); it != m_fingers.end()) {
-        return it->second;
-    }
-    if (!create) {
-        return -1;
-    }
-    const int id = m_nextTouch++;
-    m_fingers[finger] = id;
-    return id;
-}
-
 bool Window::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -166,7 +164,7 @@ void Window::dispatch(const SDL_Event& e) {
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             // Key and button ups will go to another window: nothing may stay held.
             input.releaseAll();
-            m_fingers.clear();
+            FingerTracker::current().forgetAll();
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             m_quit = true;
         }
@@ -202,25 +200,23 @@ void Window::dispatch(const SDL_Event& e) {
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
+    case SDL_FINGERUP:
         // Finger positions are fractions of the window.
-        int ww = 1;
-        int wh = 1;
-        SDL_GetWindowSize(m_window, &ww, &wh);
-        const Vec2 p = toCanvas(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
-        const int64_t finger = static_cast<int64_t>(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) {
-            input.touchDown(touchId(finger, true), p);
-        } else if (const int id = touchId(finger, false); id > 0) {
-            if (e.type == SDL_FINGERMOTION) {
-                input.touchMove(id, p);
-            } else {
-                input.touchUp(id, p);
-                m_fingers.erase(finger);
-            }
+        FingerTracker::current().handle(e.tfinger, [this](Vec2 fraction) {
+            int ww = 1;
+            int wh = 1;
+            SDL_GetWindowSize(m_window, &ww, &wh);
+            return toCanvas(fraction.x * float(ww), fraction.y * float(wh));
+        });
+        break;
+    case SDL_SENSORUPDATE:
+        Accelerometer::current().handle(e.sensor);
+        break;
+    case SDL_DISPLAYEVENT:
+        if (e.display.event == SDL_DISPLAYEVENT_ORIENTATION) {
+            Accelerometer::current().setOrientation(static_cast<SDL_DisplayOrientation>(e.display.data1));
         }
         break;
-    }
     case SDL_CONTROLLERDEVICEADDED:
         if (!m_controller) {
             m_controller = SDL_GameControllerOpen(e.cdevice.which);

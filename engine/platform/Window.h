@@ -54,12 +54,14 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Drains SDL's events, feeding Input::current(): keys (SDL keycodes; F11 toggles fullscreen and
-    /// is not passed on), the mouse's left button as touch 0, screen touches as touches 1.., and the
-    /// first game controller's axes and buttons. Positions are converted through the installed
-    /// ScreenMapping (to canvas pixels), which also follows the drawable size. Focus loss
-    /// releases everything held. SDL's app events and the window being minimised, hidden or
-    /// restored are posted to AppLifecycle::current() (see AppLifecycle::fromSdl) as they come.
-    /// Returns false once the window was asked to close (and from then on).
+    /// is not passed on), the mouse's left button as touch 0, screen fingers as touches 1..
+    /// (FingerTracker::current()), the accelerometer's readings (Accelerometer::current(), opened
+    /// with the window where the device has one) and the first game controller's axes and buttons.
+    /// Positions are converted through the installed ScreenMapping (to canvas pixels), which also
+    /// follows the drawable size. Focus loss releases everything held. SDL's app events and the
+    /// window being minimised, hidden or restored are posted to AppLifecycle::current() (see
+    /// AppLifecycle::fromSdl) as they come. Returns false once the window was asked to close (and
+    /// from then on).
     /// Call once per frame, before World::frame.
     bool pumpEvents();
     /// Waits until an event is queued or `timeoutMs` milliseconds pass, leaving the event for
@@ -104,7 +106,6 @@ private:
     Window() = default;
     void dispatch(const SDL_Event& e);
     Vec2 toCanvas(float windowX, float windowY) const;
-    int touchId(int64_t finger, bool create);
     void updateScreenSize();
 
     SDL_Window* m_window = nullptr;
@@ -113,8 +114,6 @@ private:
     bool m_fullscreen = false;
     SDL_GameController* m_controller = nullptr;
     int m_controllerId = -1;
-    std::map<int64_t, int> m_fingers; ///< SDL finger id -> our touch id (1..)
-    int m_nextTouch = 1;
     struct Capture {
         std::string path;
         std::function<void(bool)> done;

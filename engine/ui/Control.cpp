@@ -4,6 +4,8 @@ namespace engine {
 
 ENGINE_REFLECT(Control) {
     r.field("interactable", &Control::interactable);
+    r.field("releaseOnSlideOff", &Control::releaseOnSlideOff);
+    r.field("pressOnSlideOn", &Control::pressOnSlideOn);
 }
 
 } // namespace engine

@@ -15,8 +15,9 @@ enum class PointerRelease {
 
 /// An interface control that pointers act on. UiSystem routes pointers to it: a pointer that goes down
 /// over it (or over a widget below it in the hierarchy, such as its label) holds it until the pointer
-/// lifts, wherever the pointer moves meanwhile. A control that cannot act (not interactable, disabled
-/// or hidden) still stops pointers, so nothing beneath it reacts, but does nothing itself.
+/// lifts, wherever the pointer moves meanwhile, unless the control lets go of a pointer that slides
+/// off it (releaseOnSlideOff). A control that cannot act (not interactable, disabled or hidden) still
+/// stops pointers, so nothing beneath it reacts, but does nothing itself.
 class Control : public Widget {
     ENGINE_COMPONENT(Control, Widget)
 public:
@@ -24,6 +25,14 @@ public:
     /// disabled colour. Game code writes it directly. Pointers holding it are released (Canceled) at
     /// the start of the next frame or pointer event.
     bool interactable = true;
+    /// True: a pointer holding the control that moves off it lets go (PointerRelease::Elsewhere), as a
+    /// thumb sliding off a pedal lifts the pedal. False (menus, sliders, the steering wheel): the
+    /// pointer holds it wherever it moves until it lifts.
+    bool releaseOnSlideOff = false;
+    /// True: a pointer that is down but holds nothing (it went down on no control, or slid off one)
+    /// takes hold of the control when it moves onto it, as a steering thumb rocks from left to right
+    /// without lifting. False: only a pointer going down on the control presses it.
+    bool pressOnSlideOn = false;
 
     /// Interactable, enabled and shown in the hierarchy.
     bool canAct() const { return interactable && isActiveAndEnabled(); }

@@ -157,7 +157,7 @@ const UiSystem::Pointer* UiSystem::find(int pointerId) const {
 
 Control* UiSystem::heldBy(int pointerId) const {
     const Pointer* p = find(pointerId);
-    return p ? p->control.get() : nullptr;
+    return p && p->holding ? p->control.get() : nullptr;
 }
 
 void UiSystem::release(Control& control, Vec2 canvasPoint, PointerRelease how) {
@@ -170,7 +170,7 @@ void UiSystem::releaseStale() {
     std::vector<Pointer> stale;
     std::erase_if(m_pointers, [&](Pointer& p) {
         Control* c = p.control.get();
-        if (c != nullptr && c->canAct()) {
+        if (!p.holding || (c != nullptr && c->canAct())) {
             return false;
         }
         if (c != nullptr) {
@@ -191,13 +191,19 @@ void UiSystem::pointerDown(int pointerId, Vec2 canvasPoint) {
         log().debug("UiSystem: pointer {} went down again without lifting; canceling its hold", pointerId);
         pointerCancel(pointerId);
     }
+    m_pointers.push_back({pointerId, {}, canvasPoint, false});
     Control* control = controlAt(canvasPoint);
     if (control == nullptr || !control->canAct()) {
-        return; // empty canvas, a plain widget, or a control that blocks without acting
+        return; // empty canvas, a plain widget, or a control that blocks without acting: free
     }
-    m_pointers.push_back({pointerId, control, canvasPoint});
-    ++control->m_pointersDown;
-    control->pointerPressed(canvasPoint, control->m_pointersDown == 1);
+    hold(m_pointers.back(), *control, canvasPoint);
+}
+
+void UiSystem::hold(Pointer& pointer, Control& control, Vec2 canvasPoint) {
+    pointer.control = &control;
+    pointer.holding = true;
+    ++control.m_pointersDown;
+    control.pointerPressed(canvasPoint, control.m_pointersDown == 1);
 }
 
 void UiSystem::pointerMove(int pointerId, Vec2 canvasPoint) {
@@ -207,8 +213,28 @@ void UiSystem::pointerMove(int pointerId, Vec2 canvasPoint) {
         return;
     }
     p->position = canvasPoint;
-    if (Control* c = p->control.get()) {
-        c->pointerDragged(canvasPoint);
+    if (p->holding) {
+        Control* c = p->control.get();
+        if (c == nullptr) {
+            return;
+        }
+        if (!c->releaseOnSlideOff || controlAt(canvasPoint) == c) {
+            c->pointerDragged(canvasPoint);
+            return;
+        }
+        // Off a control that lets go when slid off: the pointer is free from here on. Free it before
+        // the release runs listeners, which may route pointers themselves.
+        p->holding = false;
+        p->control.reset();
+        release(*c, canvasPoint, PointerRelease::Elsewhere);
+        p = find(pointerId);
+        if (p == nullptr || p->holding) {
+            return;
+        }
+    }
+    Control* under = controlAt(canvasPoint);
+    if (under != nullptr && under->pressOnSlideOn && under->canAct()) {
+        hold(*p, *under, canvasPoint);
     }
 }
 
@@ -216,14 +242,14 @@ void UiSystem::pointerUp(int pointerId, Vec2 canvasPoint) {
     releaseStale();
     Pointer* p = find(pointerId);
     if (p == nullptr) {
-        log().debug("UiSystem: pointer {} lifted without holding a control", pointerId);
+        log().debug("UiSystem: pointer {} lifted but was not down", pointerId);
         return;
     }
-    Ref<Control> held = p->control;
+    Ref<Control> held = p->holding ? p->control : Ref<Control>();
     std::erase_if(m_pointers, [&](const Pointer& q) { return q.id == pointerId; });
     Control* c = held.get();
     if (c == nullptr) {
-        return;
+        return; // a free pointer lifted, or its control is gone
     }
     const bool over = controlAt(canvasPoint) == c && c->canAct();
     release(*c, canvasPoint, over ? PointerRelease::Over : PointerRelease::Elsewhere);
@@ -236,7 +262,7 @@ void UiSystem::pointerCancel(int pointerId) {
     }
     const Pointer taken = *p;
     std::erase_if(m_pointers, [&](const Pointer& q) { return q.id == pointerId; });
-    if (Control* c = taken.control.get()) {
+    if (Control* c = taken.holding ? taken.control.get() : nullptr) {
         release(*c, taken.position, PointerRelease::Canceled);
     }
 }
@@ -245,7 +271,7 @@ void UiSystem::cancelAll() {
     std::vector<Pointer> taken;
     taken.swap(m_pointers);
     for (Pointer& p : taken) {
-        if (Control* c = p.control.get()) {
+        if (Control* c = p.holding ? p.control.get() : nullptr) {
             release(*c, p.position, PointerRelease::Canceled);
         }
     }

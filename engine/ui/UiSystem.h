@@ -16,10 +16,14 @@ class Widget;
 /// Began → pointerDown, Moved → pointerMove, Ended → pointerUp, Canceled → pointerCancel. Tests and
 /// the scripted driver may call the pointer functions directly instead.
 ///
-/// Each pointer id is independent, so a thumb can hold the throttle while another steers. A pointer
-/// that goes down on a control holds it until it lifts, wherever it moves. A held control that is
-/// destroyed is forgotten; one that is hidden, disabled or made non-interactable is released
-/// (PointerRelease::Canceled) at the start of the next frame or pointer call, whichever comes first.
+/// Each pointer id is independent, so a thumb can hold the throttle while another steers and a third
+/// taps the boost. A pointer that goes down on a control holds it until it lifts, wherever it moves,
+/// unless the control has releaseOnSlideOff: then moving off it lets go, and the pointer is down but
+/// free. A free pointer (also one that went down on no control) takes hold of a control with
+/// pressOnSlideOn when it moves onto it, and of no other. A held control that is destroyed is
+/// forgotten with its pointer; one that is hidden, disabled or made non-interactable is released
+/// (PointerRelease::Canceled) at the start of the next frame or pointer call, whichever comes first,
+/// and its pointer is forgotten too (it presses nothing more until it goes down again).
 class UiSystem final : public WorldSystem {
 public:
     /// Routes pointers over `world`'s canvases; the world must outlive it (it owns it).
@@ -41,10 +45,13 @@ public:
     /// pointer is blocked and nothing happens). Null when the hit widget belongs to no control.
     Control* controlAt(Vec2 canvasPoint) const;
 
-    /// A pointer went down: the control under it (if it can act) becomes held by this pointer. A
-    /// pointer id already down is first canceled (its lift was lost).
+    /// A pointer went down: the control under it (if it can act) becomes held by this pointer; else
+    /// the pointer is down and free. A pointer id already down is first canceled (its lift was lost).
     void pointerDown(int pointerId, Vec2 canvasPoint);
-    /// A pointer moved: drags the control it holds (sliders). Ids not down are ignored.
+    /// A pointer moved: drags the control it holds (sliders, the wheel), lets go of one with
+    /// releaseOnSlideOff that it left, and, free, takes a pressOnSlideOn control it is now over (in
+    /// the same move, so a thumb slides from one steering button onto the other). Ids not down are
+    /// ignored.
     void pointerMove(int pointerId, Vec2 canvasPoint);
     /// A pointer lifted: releases its control, as a completed tap when lifted over that same control
     /// and it can still act. Ids not down are ignored.
@@ -73,15 +80,20 @@ private:
         int id = 0;
         Ref<Control> control;
         Vec2 position{0.0f};
+        /// False for a free pointer (down, holding nothing); true while it holds `control`, which
+        /// reads null once that control is destroyed.
+        bool holding = false;
     };
 
     Pointer* find(int pointerId);
     const Pointer* find(int pointerId) const;
     void releaseStale();
     void release(Control& control, Vec2 canvasPoint, PointerRelease how);
+    void hold(Pointer& pointer, Control& control, Vec2 canvasPoint);
 
     World& m_world;
-    std::vector<Pointer> m_pointers; ///< pointers holding a control, in the order they went down
+    std::vector<Pointer>
+        m_pointers; ///< pointers down (holding a control or free), in the order they went down
 };
 
 } // namespace engine

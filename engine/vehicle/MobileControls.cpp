@@ -102,6 +102,16 @@ MobileControls* MobileControls::build(World& world) {
     face->color = pedal;
     face->cornerRadius = 140.0f;
     controls->steeringWheel = wheel;
+    // Thumbs slide: a pedal or steering button a thumb slides off lets go of it. A thumb rocking from
+    // one steering button onto the other steers the other way without lifting, but a finger that
+    // wanders onto a pedal never presses it: only a finger put down on it does.
+    for (Button* b :
+         {controls->throttleButton.get(), controls->brakeButton.get(), controls->handbrakeButton.get(),
+          controls->leftButton.get(), controls->rightButton.get()}) {
+        b->releaseOnSlideOff = true;
+    }
+    controls->leftButton->pressOnSlideOn = true;
+    controls->rightButton->pressOnSlideOn = true;
     return controls;
 }
 

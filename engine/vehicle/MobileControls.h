@@ -41,7 +41,9 @@ public:
     void onDisable() override;
 
     /// Builds a canvas "Mobile Controls" (sort order 10) with the five buttons and the wheel laid out
-    /// on the reference canvas, and this component on it wired to them.
+    /// on the reference canvas, and this component on it wired to them. Every button lets go of a
+    /// finger that slides off it; the two steering buttons also take a finger that slides onto them
+    /// (the pedals do not); the wheel holds its finger wherever it goes.
     static MobileControls* build(World& world);
 
 private:

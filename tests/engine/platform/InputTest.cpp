@@ -241,6 +241,24 @@ TEST_F(InputTest, LostLiftsAndStrayEventsAreHandledSafely) {
     EXPECT_EQ(input.touches()[0].position, glm::vec2(9, 9));
 }
 
+TEST_F(InputTest, ATouchTakenAwayIsReportedCanceledAfterGameCodeSawItBegin) {
+    input.touchCancel(4); // not down: nothing
+    EXPECT_EQ(input.touchCount(), 0);
+    input.touchDown(2, {5, 5});
+    input.touchDown(3, {6, 6});
+    input.endFrame();
+    input.touchDown(4, {7, 7});
+    input.touchCancel(2);
+    input.touchCancel(4); // taken away in the frame it began
+    EXPECT_EQ(phases(),
+              (Phases{{2, TouchPhase::Canceled}, {3, TouchPhase::Stationary}, {4, TouchPhase::Began}}));
+    input.endFrame();
+    EXPECT_EQ(phases(), (Phases{{3, TouchPhase::Stationary}, {4, TouchPhase::Canceled}}));
+    input.touchCancel(4); // already gone: nothing more
+    input.endFrame();
+    EXPECT_EQ(phases(), (Phases{{3, TouchPhase::Stationary}}));
+}
+
 TEST_F(InputTest, MouseButtonIsTouchZero) {
     input.mouseMove({100, 200});
     EXPECT_EQ(input.mousePosition(), glm::vec2(100, 200));

@@ -246,6 +246,107 @@ TEST_F(UiSystemTest, TwoPointersHoldTwoButtonsIndependently) {
     EXPECT_EQ(log.lines, (Lines{"throttle down", "throttle click", "throttle up", "throttle click"}));
 }
 
+// The driving screen's thumbs: a pedal lets go of a finger sliding off it and ignores one sliding
+// onto it; a steering button lets go too but takes a free finger sliding onto it; a menu button keeps
+// its finger wherever it goes.
+TEST_F(UiSystemTest, SlidingOffAndOntoControlsFollowsTheirSlideRules) {
+    Canvas* canvas = makeCanvas(world(), "Canvas");
+    Button* gas = makeButton(world(), canvas, "Gas", {1100, 480, 140, 190}, "", kWhite);
+    Button* left = makeButton(world(), canvas, "Left", {40, 520, 150, 150}, "", kWhite);
+    Button* right = makeButton(world(), canvas, "Right", {210, 520, 150, 150}, "", kWhite);
+    Button* menu = makeButton(world(), canvas, "Menu", {500, 20, 200, 80}, "", kWhite);
+    // A panel over the top of the right button: a finger there is over the panel, not the button.
+    makePanel(world(), canvas, "Cover", {210, 520, 150, 40}, kWhite);
+    for (Button* b : {gas, left, right}) {
+        b->releaseOnSlideOff = true;
+    }
+    left->pressOnSlideOn = true;
+    right->pressOnSlideOn = true;
+    EventLog log;
+    log.listen(*gas, "gas");
+    log.listen(*left, "left");
+    log.listen(*right, "right");
+    log.listen(*menu, "menu");
+    const Vec2 onGas{1170, 575}, onLeft{115, 595}, onRight{285, 620}, onCover{285, 530}, onMenu{600, 60},
+        empty{700, 400};
+
+    struct Case {
+        const char* what;
+        std::vector<Vec2> path; ///< down at the first point, moved through the rest, lifted at the last
+        Lines want;
+        const Button* heldAtEnd; ///< what the finger holds just before it lifts
+    };
+    const Case cases[] = {
+        {"a finger slid off the gas lets go, no tap", {onGas, empty}, {"gas down", "gas up"}, nullptr},
+        {"slid off and back on, the gas stays up", {onGas, empty, onGas}, {"gas down", "gas up"}, nullptr},
+        {"a finger sliding onto the gas does not press it", {empty, onGas}, {}, nullptr},
+        {"a thumb rocks from left to right in one move",
+         {onLeft, onRight},
+         {"left down", "left up", "right down", "right up", "right click"},
+         right},
+        {"a free finger slides onto a steering button",
+         {empty, onLeft, empty},
+         {"left down", "left up"},
+         nullptr},
+        {"off the gas onto the left",
+         {onGas, onLeft},
+         {"gas down", "gas up", "left down", "left up", "left click"},
+         left},
+        {"onto what covers a steering button: not taken", {empty, onCover}, {}, nullptr},
+        {"a menu button keeps a finger that wanders, even over a steering button",
+         {onMenu, onLeft, empty},
+         {"menu down", "menu up"},
+         menu},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        ui.pointerDown(1, c.path.front());
+        for (size_t i = 1; i < c.path.size(); ++i) {
+            ui.pointerMove(1, c.path[i]);
+        }
+        EXPECT_EQ(ui.heldBy(1), c.heldAtEnd) << c.what;
+        ui.pointerUp(1, c.path.back());
+        EXPECT_EQ(log.lines, c.want) << c.what;
+        for (const Button* b : {gas, left, right, menu}) {
+            EXPECT_FALSE(b->isPressed()) << c.what << ": " << b->name();
+        }
+        EXPECT_FALSE(ui.isHolding(1)) << c.what;
+    }
+
+    // Fingers slide on their own: a thumb on the gas stays while another rocks the steering.
+    log.clear();
+    ui.pointerDown(1, onGas);
+    ui.pointerDown(2, onLeft);
+    ui.pointerMove(2, onRight);
+    ui.pointerMove(1, onGas + Vec2(20, -30)); // still on the pedal
+    EXPECT_TRUE(gas->isPressed());
+    EXPECT_TRUE(right->isPressed());
+    EXPECT_FALSE(left->isPressed());
+    ui.pointerUp(2, empty);
+    ui.pointerUp(1, onGas);
+    EXPECT_EQ(log.lines,
+              (Lines{"gas down", "left down", "left up", "right down", "right up", "gas up", "gas click"}));
+
+    // A steering button that cannot act is not taken by a sliding finger.
+    log.clear();
+    left->interactable = false;
+    ui.pointerDown(1, empty);
+    ui.pointerMove(1, onLeft);
+    EXPECT_FALSE(ui.isHolding(1));
+    left->interactable = true;
+    ui.pointerUp(1, onLeft);
+    EXPECT_TRUE(log.lines.empty());
+
+    // A finger whose button the game took away (hidden under it) presses nothing more until it lifts.
+    ui.pointerDown(1, onGas);
+    gas->gameObject().setActive(false);
+    tw.step();
+    ui.pointerMove(1, onLeft);
+    EXPECT_FALSE(left->isPressed());
+    ui.pointerUp(1, onLeft);
+    EXPECT_EQ(log.lines, (Lines{"gas down", "gas up"}));
+}
+
 TEST_F(UiSystemTest, HiddenOrDisabledHeldButtonIsReleasedOnce) {
     Canvas* canvas = makeCanvas(world(), "Canvas");
     Button* button = makeButton(world(), canvas, "Brake", {0, 0, 100, 100}, "", kWhite);

@@ -2,12 +2,16 @@
 // wheel, chosen by the global mobile-control mode; and the global settings themselves.
 #include "VehicleTestSupport.h"
 
+#include "engine/platform/FingerTracker.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/vehicle/CarInput.h"
 #include "engine/vehicle/MobileControls.h"
 #include "engine/vehicle/SteeringWheel.h"
+
+#include <functional>
 
 using namespace engine;
 using vehicle_test::VehicleFixture;
@@ -122,6 +126,69 @@ TEST_F(MobileInputTest, TouchButtonsDriveInButtonMode) {
     controls->throttleButton->setForcedPressed(false);
     read();
     EXPECT_EQ(c->throttleInput, 0.0f);
+}
+
+// Fingers as SDL reports them, through the finger tracker, the input state and the interface to the
+// car: each finger drives the control under it, and the mouse is one more pointer.
+TEST_F(MobileInputTest, SeveralFingersEachDriveTheControlUnderThem) {
+    FingerTracker fingers(Input::current());
+    const auto finger = [&](Uint32 type, SDL_FingerID id, Vec2 at) {
+        SDL_TouchFingerEvent e{};
+        e.type = type;
+        e.touchId = 7;
+        e.fingerId = id;
+        e.x = at.x / Canvas::kReferenceSize.x;
+        e.y = at.y / Canvas::kReferenceSize.y;
+        fingers.handle(e, [](Vec2 f) { return f * Canvas::kReferenceSize; });
+    };
+    const Vec2 gas = centreOf(controls->throttleButton.get());
+    const Vec2 brake = centreOf(controls->brakeButton.get());
+    const Vec2 left = centreOf(controls->leftButton.get());
+    const Vec2 right = centreOf(controls->rightButton.get());
+    const Vec2 handbrake = centreOf(controls->handbrakeButton.get());
+    const Vec2 road{640, 300}; // no control there
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        float throttle, brake, steer, handbrake;
+    };
+    const Step steps[] = {
+        {"three fingers down at once",
+         [&] {
+             finger(SDL_FINGERDOWN, 10, gas);
+             finger(SDL_FINGERDOWN, 11, left);
+             finger(SDL_FINGERDOWN, 12, handbrake);
+         },
+         1, 0, -1, 1},
+        {"the steering thumb rocks onto the right button", [&] { finger(SDL_FINGERMOTION, 11, right); }, 1, 0,
+         1, 1},
+        {"and off onto the road", [&] { finger(SDL_FINGERMOTION, 11, road); }, 1, 0, 0, 1},
+        {"and back onto the left button", [&] { finger(SDL_FINGERMOTION, 11, left); }, 1, 0, -1, 1},
+        {"the handbrake finger lifts elsewhere", [&] { finger(SDL_FINGERUP, 12, road); }, 1, 0, -1, 0},
+        {"the mouse holds the brake beside the fingers", [&] { Input::current().mouseButtonDown(brake); }, 1,
+         1, -1, 0},
+        {"the gas thumb slides off", [&] { finger(SDL_FINGERMOTION, 10, road); }, 0, 1, -1, 0},
+        {"and wanders back over the gas: not pressed", [&] { finger(SDL_FINGERMOTION, 10, gas); }, 0, 1, -1,
+         0},
+        {"the mouse lets go", [&] { Input::current().mouseButtonUp(brake); }, 0, 0, -1, 0},
+        {"every finger lifts",
+         [&] {
+             finger(SDL_FINGERUP, 10, gas);
+             finger(SDL_FINGERUP, 11, left);
+         },
+         0, 0, 0, 0},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        read();
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(c->throttleInput, step.throttle);
+        EXPECT_EQ(c->brakeInput, step.brake);
+        EXPECT_EQ(c->steerInput, step.steer);
+        EXPECT_EQ(c->handbrakeInput, step.handbrake);
+    }
+    EXPECT_EQ(fingers.fingersDown(), 0);
 }
 
 TEST_F(MobileInputTest, EachModeShowsItsOwnSteering) {
