@@ -12,6 +12,8 @@
 
 namespace app {
 
+class FrameStats;
+
 /// The game's name: its data folder is $XDG_DATA_HOME/Tarmac.
 inline constexpr const char* kGameName = "Tarmac";
 
@@ -37,6 +39,10 @@ public:
     void shutdown() { closeWorld(); }
     /// Runs one frame of `realNanos` (the fixed frame duration when omitted).
     void frame(int64_t realNanos = 0);
+    /// Reports every drawn frame of every world from now on to `stats` (null: none). The frames are
+    /// then timed (the renderer waits for the driver before showing each). `stats` must outlive
+    /// the host or be unset first.
+    void setFrameStats(FrameStats* stats) { m_frameStats = stats; }
 
     engine::World& world() { return *m_world; }
     engine::PreferenceStore& store() { return *m_store; }
@@ -61,6 +67,7 @@ private:
     std::unique_ptr<engine::PreferenceStore> m_store;
     std::unique_ptr<engine::World> m_world;
     SystemSlots m_systemSlots;
+    FrameStats* m_frameStats = nullptr;
 };
 
 } // namespace app

@@ -86,8 +86,9 @@ SceneRenderer::~SceneRenderer() {
     }
 }
 
-bool SceneRenderer::init() {
+bool SceneRenderer::init(GlState& state) {
     using namespace shaders;
+    m_state = &state;
     if (!m_surface.build("surface", kSurfaceVertex, kSurfaceFragment) ||
         !m_shadow.build("shadow", kShadowVertex, kShadowFragment) ||
         !m_sky.build("sky", kSkyVertex, kSkyFragment) ||
@@ -116,6 +117,7 @@ bool SceneRenderer::init() {
     glUniform1i(m_surface.uniform("uShadowMap"), 1);
     m_post.use();
     glUniform1i(m_post.uniform("uScene"), 0);
+    m_state->forget();
     return true;
 }
 
@@ -139,7 +141,7 @@ void SceneRenderer::ensureTarget(glm::ivec2 size) {
         glGenRenderbuffers(1, &m_target.depth);
     }
     m_target.size = size;
-    glBindTexture(GL_TEXTURE_2D, m_target.color);
+    m_state->bindTexture(0, m_target.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -164,7 +166,7 @@ void SceneRenderer::ensureShadowMap(int resolution) {
         glGenTextures(1, &m_shadowTexture);
     }
     m_shadowResolution = resolution;
-    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
+    m_state->bindTexture(0, m_shadowTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -215,13 +217,13 @@ void SceneRenderer::drawBatches(std::vector<Item>& items, GLuint instanceBuffer,
             ++j;
         }
         const Item& first = items[i];
-        const GlMeshCache::Entry* entry = m_meshes.get(*first.mesh, m_frame);
+        const GlMeshCache::Entry* entry = m_meshes.get(*first.mesh, m_frame, *m_state);
         if (entry) {
             if (materials && first.material != bound) {
                 setMaterial(*first.material);
                 bound = first.material;
             }
-            glBindVertexArray(entry->vao);
+            m_state->bindVertexArray(entry->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             for (GLuint k = 0; k < 4; ++k) {
                 glEnableVertexAttribArray(3 + k);
@@ -238,10 +240,10 @@ void SceneRenderer::drawBatches(std::vector<Item>& items, GLuint instanceBuffer,
                                     GLsizei(j - i));
             ++stats.drawCalls;
             stats.instances += int(j - i);
+            stats.triangles += int64_t(sub.indexCount / 3) * int64_t(j - i);
         }
         i = j;
     }
-    glBindVertexArray(0);
 }
 
 void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, RenderStats& stats) {
@@ -400,10 +402,11 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        m_shadow.use();
+        m_state->useProgram(m_shadow.program());
         setMat4(m_shadow, "uLightViewProj", lightViewProj);
         drawBatches(m_casters, m_shadowInstances, m_shadow, false, stats);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        ++stats.shadowPasses;
     }
 
     // ---- the scene ----
@@ -426,7 +429,8 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
     const bool fog = RenderSettings::fog();
     const Vec4 fogColor = RenderSettings::fogColor();
     const Vec4 fogParams(Vec3(fogColor), RenderSettings::fogDensity());
-    m_surface.use();
+    ++stats.mainPasses;
+    m_state->useProgram(m_surface.program());
     setMat4(m_surface, "uViewProj", viewProj);
     setVec3(m_surface, "uSunDir", sunDir);
     setVec3(m_surface, "uSunColor", sunColor);
@@ -452,9 +456,7 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
     glUniform1i(m_surface.uniform("uShadowOn"), shadows ? 1 : 0);
     setMat4(m_surface, "uShadowMatrix", shadowMatrix);
     glUniform1f(m_surface.uniform("uShadowTexel"), shadows ? 0.75f / float(m_shadowResolution) : 0.0f);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowTexture : 0);
-    glActiveTexture(GL_TEXTURE0);
+    m_state->bindTexture(1, shadows ? m_shadowTexture : 0);
     drawBatches(m_opaque, m_instances, m_surface, true, stats);
 
     if (drawSky) {
@@ -462,7 +464,7 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
         glDisable(GL_CULL_FACE);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        m_sky.use();
+        m_state->useProgram(m_sky.program());
         setMat4(m_sky, "uInvViewProj", glm::inverse(viewProj));
         setVec3(m_sky, "uCamPos", camPos);
         setVec3(m_sky, "uTop", Vec3(sky->skyTopColor));
@@ -472,9 +474,10 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
         setVec3(m_sky, "uSunColor", sunColor);
         glUniform1i(m_sky.uniform("uFogOn"), fog ? 1 : 0);
         setVec4(m_sky, "uFog", fogParams);
-        glBindVertexArray(m_emptyVao);
+        m_state->bindVertexArray(m_emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
+        ++stats.triangles;
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
@@ -484,7 +487,7 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        m_surface.use();
+        m_state->useProgram(m_surface.program());
         drawBatches(m_transparent, m_instances, m_surface, true, stats);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -499,22 +502,24 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
     if (offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, target.x, target.y);
-        m_post.use();
+        m_state->useProgram(m_post.program());
         glUniform1f(m_post.uniform("uAspect"), aspect);
         glUniform1f(m_post.uniform("uVignette"), post ? vignette : 0.0f);
         glUniform1f(m_post.uniform("uVignetteSmooth"), vignetteSmooth);
         glUniform1f(m_post.uniform("uChroma"), post ? chroma : 0.0f);
         glUniform1f(m_post.uniform("uDistortion"), post ? distortion : 0.0f);
         glUniform1f(m_post.uniform("uDistortionScale"), post ? distortionScale : 1.0f);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, m_target.color);
-        glBindVertexArray(m_emptyVao);
+        m_state->bindTexture(0, m_target.color);
+        m_state->bindVertexArray(m_emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
+        ++stats.triangles;
+        ++stats.postPasses;
     }
-    glBindVertexArray(0);
     if (m_frame % 600 == 0) {
         m_meshes.evictUnused(m_frame, 600);
+        // A freed vertex array's name may come back for a new one.
+        m_state->forget();
     }
 }
 
@@ -594,14 +599,14 @@ void SceneRenderer::drawEffects(World& world, const Mat4& viewProj, const Vec3& 
     if (ranges.empty()) {
         return;
     }
-    glBindVertexArray(m_effectVao);
+    m_state->bindVertexArray(m_effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_effectVertices);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_effectData.size() * sizeof(float)), m_effectData.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_effectIndices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_effectIndexData.size() * sizeof(uint32_t)),
                  m_effectIndexData.data(), GL_STREAM_DRAW);
-    m_effect.use();
+    m_state->useProgram(m_effect.program());
     setMat4(m_effect, "uViewProj", viewProj);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -612,11 +617,11 @@ void SceneRenderer::drawEffects(World& world, const Mat4& viewProj, const Vec3& 
         glDrawElements(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(r.first * sizeof(uint32_t)));
         ++stats.drawCalls;
+        stats.triangles += int64_t(r.count / 3);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    glBindVertexArray(0);
 }
 
 } // namespace engine::gl

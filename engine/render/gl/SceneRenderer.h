@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlShader.h"
+#include "engine/render/gl/GlState.h"
 
 #include <epoxy/gl.h>
 
@@ -20,14 +21,24 @@ class Mesh;
 
 namespace engine::gl {
 
-/// Counts from the last drawn frame (for the benchmark and the log).
+/// Counts from the last drawn frame (for the frame-time report, the benchmarks and the log).
 struct RenderStats {
     int drawCalls = 0;
-    int instances = 0; ///< mesh pieces drawn (after culling)
-    int culled = 0;    ///< mesh pieces outside the view
+    int64_t triangles = 0; ///< triangles submitted, every pass and instance counted
+    int instances = 0;     ///< mesh pieces drawn (after culling)
+    int culled = 0;        ///< mesh pieces outside the view or beyond the fog
     int particles = 0;
     int trailPoints = 0;
+    StateChanges binds;      ///< program, vertex array and texture binds sent to the driver
+    int shadowPasses = 0;    ///< the sun's shadow map drawn (0 or 1)
+    int mainPasses = 0;      ///< the 3D view drawn (0 or 1)
+    int postPasses = 0;      ///< the full-screen pass: effects, or the scaled view up to the window
+    int uiPasses = 0;        ///< the interface drawn over the view (0 or 1)
     glm::ivec2 sceneSize{0}; ///< resolution of the 3D view
+    // Times of the frame's drawing, milliseconds; filled only while Renderer::setTimed is on.
+    double submitMs = 0.0; ///< CPU time building and sending the frame's GL commands
+    double finishMs = 0.0; ///< waiting in glFinish for the driver to draw them
+    double swapMs = 0.0;   ///< showing the frame (Window::swap)
 };
 
 /// The 3D part of a frame. Needs a current GL 3.3 context for its whole life.
@@ -38,8 +49,9 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    /// Compiles the shaders; false (logged) when the driver refuses one.
-    bool init();
+    /// Compiles the shaders; false (logged) when the driver refuses one. `state` is the context's
+    /// binding cache, shared with the interface painter; it must outlive this renderer.
+    bool init(GlState& state);
     /// Draws `world` as `camera` sees it into the window's framebuffer of `target` pixels. A null
     /// camera clears to dark grey.
     void draw(World& world, Camera* camera, glm::ivec2 target, RenderStats& stats);
@@ -73,6 +85,7 @@ private:
     void drawEffects(World& world, const Mat4& viewProj, const Vec3& camPos, const Vec3& camRight,
                      const Vec3& camUp, RenderStats& stats);
 
+    GlState* m_state = nullptr;
     GlShader m_surface;
     GlShader m_shadow;
     GlShader m_sky;
