@@ -36,9 +36,9 @@ std::string cell(double v, size_t column) {
 
 const std::vector<std::string>& FrameStats::columns() {
     static const std::vector<std::string> names{
-        "frame",        "frame_ms",      "update_ms",     "submit_ms",     "finish_ms",
-        "swap_ms",      "draw_calls",    "triangles",     "program_binds", "vao_binds",
-        "texture_binds", "shadow_passes", "main_passes",  "post_passes",   "ui_passes"};
+        "frame",         "frame_ms",      "update_ms",   "submit_ms",     "finish_ms",
+        "swap_ms",       "draw_calls",    "triangles",   "program_binds", "vao_binds",
+        "texture_binds", "shadow_passes", "main_passes", "post_passes",   "ui_passes"};
     return names;
 }
 
@@ -104,12 +104,12 @@ std::string FrameStats::finish() {
         }
         m_out.close();
     }
-    m_summary = fmt::format("frame stats: {} frames to {}; frame median {:.2f} ms, p99 {:.2f} ms (update "
-                            "{:.2f}, submit {:.2f}, finish {:.2f}, swap {:.2f} ms median); {:.0f} draw "
-                            "calls, {:.0f} triangles median",
-                            m_rows.size(), m_file.string(), quantile(1, 0.5), quantile(1, 0.99),
-                            quantile(2, 0.5), quantile(3, 0.5), quantile(4, 0.5), quantile(5, 0.5),
-                            quantile(6, 0.5), quantile(7, 0.5));
+    m_summary =
+        fmt::format("frame stats: {} frames to {}; frame median {:.2f} ms, p99 {:.2f} ms (update "
+                    "{:.2f}, submit {:.2f}, finish {:.2f}, swap {:.2f} ms median); {:.0f} draw "
+                    "calls, {:.0f} triangles median",
+                    m_rows.size(), m_file.string(), quantile(1, 0.5), quantile(1, 0.99), quantile(2, 0.5),
+                    quantile(3, 0.5), quantile(4, 0.5), quantile(5, 0.5), quantile(6, 0.5), quantile(7, 0.5));
     return m_summary;
 }
 
