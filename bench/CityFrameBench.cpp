@@ -95,6 +95,8 @@ struct CityGame {
         o.dataDir = folder.path();
         // The hub first: on a fresh install its settings choose the quality level.
         o.scene = "MainMenu";
+        // The same traffic on every run.
+        o.seed = 7;
         host = std::make_unique<app::GameHost>(o, true);
         window = app::WindowProgram::open(*host, false, 1280, 720);
         if (!window) {
@@ -208,15 +210,17 @@ void BM_CityFrame(benchmark::State& state, int level) {
     state.counters["triangles"] = percentile(triangles, 0.5);
     state.counters["binds"] = percentile(binds, 0.5);
     state.counters["traffic_cars"] = traffic;
-    fmt::print(stderr,
-               "city frame: quality {} ({}), {} frames, 3D view {}x{}: median {:.2f} ms, p99 {:.2f} ms "
-               "(submit {:.2f}, finish {:.2f} ms median); {:.0f} draw calls, {:.0f} triangles, {:.0f} "
-               "binds; passes shadow {} main {} post {} ui {}; {} traffic cars; car at ({:.0f}, {:.0f})\n",
-               quality, engine::QualitySettings::level(quality).name, frameMs.size(), s.sceneSize.x,
-               s.sceneSize.y, percentile(frameMs, 0.5), percentile(frameMs, 0.99), percentile(submitMs, 0.5),
-               percentile(finishMs, 0.5), percentile(drawCalls, 0.5), percentile(triangles, 0.5),
-               percentile(binds, 0.5), s.shadowPasses, s.mainPasses, s.postPasses, s.uiPasses, traffic, at.x,
-               at.z);
+    fmt::print(
+        stderr,
+        "city frame: quality {} ({}), {} frames, 3D view {}x{}: median {:.2f} ms, p99 {:.2f} ms "
+        "(submit {:.2f}, finish {:.2f} ms median); {:.0f} draw calls, {:.0f} triangles, {:.0f} "
+        "binds, {} pieces drawn, {} culled; passes shadow {} main {} post {} ui {}; {} traffic cars; car at "
+        "({:.0f}, {:.0f})\n",
+        quality, engine::QualitySettings::level(quality).name, frameMs.size(), s.sceneSize.x, s.sceneSize.y,
+        percentile(frameMs, 0.5), percentile(frameMs, 0.99), percentile(submitMs, 0.5),
+        percentile(finishMs, 0.5), percentile(drawCalls, 0.5), percentile(triangles, 0.5),
+        percentile(binds, 0.5), s.instances, s.culled, s.shadowPasses, s.mainPasses, s.postPasses, s.uiPasses,
+        traffic, at.x, at.z);
 }
 
 } // namespace

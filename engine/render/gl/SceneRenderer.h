@@ -8,6 +8,7 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace engine {
 class World;
 class Camera;
+class Light;
 class Material;
 class Mesh;
 } // namespace engine
@@ -62,7 +64,16 @@ private:
         uint32_t subMesh;
         const Material* material;
         Mat4 model;
-        float distance; ///< from the camera, for sorting transparent pieces
+        Vec3 centre;              ///< of the bounding sphere, world space
+        float radius;             ///< of the bounding sphere, metres
+        float distance;           ///< of the centre from the camera, for the drawing order
+        bool inShadowBox = false; ///< may lie where the sun's shadow map reaches
+    };
+    /// The point lights of the frame, nearest first (at most Light::kMaxPointLights).
+    struct PointLights {
+        int count = 0;
+        std::array<Vec4, 8> position{}; ///< xyz, w range
+        std::array<Vec3, 8> colour{};
     };
     struct Bounds {
         Vec3 centre{0.0f};
@@ -77,24 +88,66 @@ private:
     };
 
     const Bounds& boundsOf(const Mesh& mesh);
-    void drawBatches(std::vector<Item>& items, GLuint instanceBuffer, GlShader& shader, bool materials,
+    /// Orders opaque pieces for drawing: pieces of one mesh and material stay together (one
+    /// instanced draw), and those draws go nearest first, so nearer surfaces hide the farther ones
+    /// before they are shaded.
+    void sortNearFirst(std::vector<Item>& items);
+    /// Draws `items` (pieces of one mesh, sub-mesh and material next to each other are one
+    /// instanced draw) with the program in use. `upload`: write their model matrices into
+    /// `instanceBuffer` first (false: the buffer holds them from an earlier pass over the same
+    /// items). `surfaces`: the surface program, which gets each draw's material and the point
+    /// lights that reach its pieces.
+    void drawBatches(const std::vector<Item>& items, GLuint instanceBuffer, bool upload, bool surfaces,
                      RenderStats& stats);
-    void setMaterial(const Material& m);
+    /// Which of the frame's point lights reach one of `items[first, last)`, by bit.
+    uint32_t lightsReaching(const std::vector<Item>& items, size_t first, size_t last) const;
+    /// A build of the surface program: the frame's uniforms, and what it was last given.
+    struct SurfaceVariant {
+        GlShader shader;
+        bool tried = false; ///< build attempted
+        bool ok = false;    ///< and it compiled
+        uint64_t frame = 0; ///< the frame whose uniforms it has
+        const Material* material = nullptr;
+        uint32_t lights = 0xffffffffu; ///< which of the frame's point lights it has, by bit
+    };
+    /// The surface program for a material that is `unlit` (or lit), draws `grid` lines, and has
+    /// point lights reaching it or not, under this frame's shadows and fog; built on first use,
+    /// in use and given the frame's uniforms on return. Null when it does not compile (logged).
+    SurfaceVariant* useSurface(bool unlit, bool grid, bool lights, bool shadowed);
+    /// The values every surface program gets once a frame.
+    struct FrameUniforms {
+        Mat4 viewProj{1.0f};
+        Vec3 sunDir{0.0f, -1.0f, 0.0f};
+        Vec3 sunColor{0.0f};
+        Vec3 ambient{0.0f};
+        Vec3 camPos{0.0f};
+        Vec4 fog{0.0f};
+        Mat4 shadowMatrix{1.0f};
+        float shadowTexel = 0.0f;
+        bool shadows = false;
+        bool fogOn = false;
+        bool simple = false; ///< the low levels' shading
+    };
+    void setMaterial(GlShader& s, const Material& m);
     void ensureTarget(glm::ivec2 size);
     void ensureShadowMap(int resolution);
     void drawEffects(World& world, const Mat4& viewProj, const Vec3& camPos, const Vec3& camRight,
                      const Vec3& camUp, RenderStats& stats);
 
     GlState* m_state = nullptr;
-    GlShader m_surface;
+    std::array<SurfaceVariant, 64> m_surfaces;
+    FrameUniforms m_frameUniforms;
     GlShader m_shadow;
+    GlShader m_depth;
     GlShader m_sky;
     GlShader m_effect;
     GlShader m_post;
+    GlShader m_upscale;
     GlMeshCache m_meshes;
     GLuint m_emptyVao = 0;
     GLuint m_instances = 0;
     GLuint m_shadowInstances = 0;
+    GLuint m_transparentInstances = 0;
     GLuint m_effectVao = 0;
     GLuint m_effectVertices = 0;
     GLuint m_effectIndices = 0;
@@ -107,7 +160,23 @@ private:
     std::vector<Item> m_opaque;
     std::vector<Item> m_transparent;
     std::vector<Item> m_casters;
+    std::vector<Light*> m_points;
+    PointLights m_lights;
     std::vector<Mat4> m_matrices;
+    struct Run {
+        size_t first;
+        size_t last;
+        float nearest;
+    };
+    std::vector<Run> m_runs;
+    std::vector<Item> m_sorted;
+    struct EffectRange {
+        size_t first;
+        size_t count;
+        bool additive;
+        int shape;
+    };
+    std::vector<EffectRange> m_ranges;
     std::vector<float> m_effectData;
     std::vector<uint32_t> m_effectIndexData;
 };
