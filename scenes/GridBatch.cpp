@@ -29,7 +29,8 @@ bool GridBatch::empty() const {
     return true;
 }
 
-engine::GameObject* GridBatch::build(engine::World& world, engine::GameObject* parent, const std::string& name,
+engine::GameObject* GridBatch::build(engine::World& world, engine::GameObject* parent,
+                                     const std::string& name,
                                      const std::shared_ptr<engine::Material>& material, bool castShadows) {
     if (empty()) {
         m_cells.clear();
