@@ -1,6 +1,10 @@
 #include "app/GameHost.h"
 
+#include "app/FrameStats.h"
 #include "app/LifecycleHandler.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/SceneRenderer.h"
+
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopDevice.h"
 #include "engine/platform/Input.h"
@@ -8,6 +12,9 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/Preferences.h"
 #include "scenes/BuildList.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace app {
 
@@ -105,7 +112,37 @@ void GameHost::relaunch() {
 }
 
 void GameHost::frame(int64_t realNanos) {
+    engine::Renderer* renderer = m_frameStats ? m_world->system<engine::Renderer>() : nullptr;
+    if (renderer == nullptr) {
+        m_world->frame(realNanos > 0 ? realNanos : m_options.frameNanos);
+        return;
+    }
+    renderer->setTimed(true);
+    const uint64_t drawnBefore = renderer->framesDrawn();
+    const auto start = std::chrono::steady_clock::now();
     m_world->frame(realNanos > 0 ? realNanos : m_options.frameNanos);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (renderer->framesDrawn() == drawnBefore) {
+        return;
+    }
+    const engine::gl::RenderStats& r = renderer->stats();
+    FrameSample s;
+    s.frameMs = ms;
+    s.submitMs = r.submitMs;
+    s.finishMs = r.finishMs;
+    s.swapMs = r.swapMs;
+    s.updateMs = std::max(0.0, ms - r.submitMs - r.finishMs - r.swapMs);
+    s.drawCalls = r.drawCalls;
+    s.triangles = r.triangles;
+    s.programBinds = r.binds.programs;
+    s.vertexArrayBinds = r.binds.vertexArrays;
+    s.textureBinds = r.binds.textures;
+    s.shadowPasses = r.shadowPasses;
+    s.mainPasses = r.mainPasses;
+    s.postPasses = r.postPasses;
+    s.uiPasses = r.uiPasses;
+    m_frameStats->add(s);
 }
 
 } // namespace app

@@ -12,6 +12,8 @@
 
 namespace app {
 
+class FrameStats;
+
 /// The game's name: its data folder is $XDG_DATA_HOME/Tarmac on the desktop, and a phone's
 /// preference folder for kGameOrganisation and this name on a phone.
 inline constexpr const char* kGameName = "Tarmac";
@@ -42,6 +44,10 @@ public:
     void shutdown() { closeWorld(); }
     /// Runs one frame of `realNanos` (the fixed frame duration when omitted).
     void frame(int64_t realNanos = 0);
+    /// Reports every drawn frame of every world from now on to `stats` (null: none). The frames are
+    /// then timed (the renderer waits for the driver before showing each). `stats` must outlive
+    /// the host or be unset first.
+    void setFrameStats(FrameStats* stats) { m_frameStats = stats; }
 
     engine::World& world() { return *m_world; }
     engine::PreferenceStore& store() { return *m_store; }
@@ -72,6 +78,7 @@ private:
     SystemSlots m_systemSlots;
     /// Pauses and saves when the app goes to the background (engine::AppLifecycle).
     std::unique_ptr<LifecycleHandler> m_lifecycle;
+    FrameStats* m_frameStats = nullptr;
 };
 
 } // namespace app

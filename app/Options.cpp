@@ -111,6 +111,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (a == "--frame-stats") {
+            if (!value(v) || v.empty()) {
+                error = "--frame-stats needs a file to write";
+                return std::nullopt;
+            }
+            o.frameStats = v;
         } else if (a == "--log-level") {
             engine::LogLevel level{};
             if (!value(v) || !toLogLevel(v, level)) {
@@ -200,6 +206,9 @@ std::string usage() {
            "  --frame-ms MS       fixed frame duration of headless and scripted runs (default 16.667)\n"
            "  --window WxH        window size (default 1280x720; 2400x1080 is a phone's shape)\n"
            "  --dump              print the scene tree with every component field at exit\n"
+           "  --frame-stats FILE  write each drawn frame's times (update, draw submission, finish, swap)\n"
+           "                      and counts (draw calls, triangles, binds, passes) to FILE as CSV, with\n"
+           "                      median and p99 rows at the end; needs a window\n"
            "  --log-level LEVEL   trace, debug, info, warn, error or off (default info; debug for scripts)\n"
            "  --check-content [DIR]  check every content file under DIR (default assets/), print each\n"
            "                      problem, exit 1 when there is any\n"

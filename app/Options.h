@@ -28,6 +28,8 @@ struct Options {
     bool help = false;
     /// --check-content [FOLDER]: check every content file (empty: the shipped assets/) and exit.
     std::optional<std::filesystem::path> checkContent;
+    /// --frame-stats FILE: a window run writes each drawn frame's times and counts to FILE (CSV).
+    std::optional<std::filesystem::path> frameStats;
     std::vector<std::string> extra; ///< flags handled by later layers (--bench, ...)
 
     // ---- the random player (see RandomPlayer.h) ----

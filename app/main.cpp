@@ -1,6 +1,7 @@
 // tarmac: the game's program. Parses the flags, launches the game and runs its frame loop, or plays
 // a test script against it.
 #include "app/ContentCheck.h"
+#include "app/FrameStats.h"
 #include "app/GameHost.h"
 #include "app/Options.h"
 #include "app/RandomPlayer.h"
@@ -88,6 +89,10 @@ int main(int argc, char** argv) {
         options->dataDir = walkFolder;
         options->seed = options->seed.value_or(*options->randomPlayer);
     }
+    if (options->frameStats && options->headless) {
+        std::cerr << "tarmac: --frame-stats reports drawn frames; it needs a window (no --headless)\n";
+        return 2;
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
@@ -101,6 +106,14 @@ int main(int argc, char** argv) {
             std::cerr << "tarmac: no window could be opened (see the log); try --headless\n";
             return 2;
         }
+    }
+    std::unique_ptr<app::FrameStats> frameStats;
+    if (options->frameStats) {
+        frameStats = std::make_unique<app::FrameStats>(*options->frameStats);
+        if (!frameStats->ok()) {
+            return 2;
+        }
+        host.setFrameStats(frameStats.get());
     }
     // The driver exists before the launch so that its systems join every world the host builds.
     std::unique_ptr<app::ScriptDriver> driver;
@@ -147,6 +160,10 @@ int main(int argc, char** argv) {
     }
     if (options->dump) {
         std::cout << app::dumpScene(host.world());
+    }
+    if (frameStats) {
+        host.setFrameStats(nullptr);
+        engine::log().info("{}", frameStats->finish());
     }
     host.shutdown();
     if (!walkFolder.empty()) {

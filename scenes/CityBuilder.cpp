@@ -20,12 +20,16 @@
 #include "game/world/WaypointController.h"
 #include "game/world/rotateit.h"
 #include "scenes/CityContent.h"
+#include "scenes/GridBatch.h"
 #include "scenes/SceneKit.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fmt/format.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace scenes::gameplay {
 
@@ -81,6 +85,13 @@ std::optional<float> sizeAbove(const Params& params, const char* key, float abov
     return size;
 }
 
+/// The grid the city's static shapes are gathered in: one cell per block, bounded by the roads'
+/// centre lines, so the renderer can leave out whole blocks out of view.
+GridBatch byBlock(const CityLayout& city) {
+    const float spacing = city.roads.size() > 1 ? city.roads[1] - city.roads[0] : city.span();
+    return GridBatch(city.gridMin(), spacing);
+}
+
 /// The ground, the asphalt with its markings and the wall round the city, under env_game.
 void buildRoads(engine::World& w, GameObject* env, const CityLayout& city) {
     const float groundSide = 2.0f * city.groundHalf + 40.0f;
@@ -94,17 +105,26 @@ void buildRoads(engine::World& w, GameObject* env, const CityLayout& city) {
 
     const float half = city.roadHalfWidth;
     GameObject* roads = w.createObject("Roads", env);
-    MeshBatch asphalt;
+    GridBatch asphalt = byBlock(city);
+    // Each road from end to end, in lengths from crossing to crossing so each lies in one block's
+    // cell; the lengths meet under the crossing road.
+    std::vector<float> cuts{city.gridMin() - half};
+    cuts.insert(cuts.end(), city.roads.begin() + 1, city.roads.end() - 1);
+    cuts.push_back(city.gridMax() + half);
     for (float line : city.roads) {
-        asphalt.addBox({line, 0.012f, 0.0f}, {2.0f * half, 0.02f, city.span()});
-        asphalt.addBox({0.0f, 0.014f, line}, {city.span(), 0.02f, 2.0f * half});
+        for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+            const float mid = 0.5f * (cuts[k] + cuts[k + 1]);
+            const float length = cuts[k + 1] - cuts[k];
+            asphalt.addBox({line, 0.012f, mid}, {2.0f * half, 0.02f, length});
+            asphalt.addBox({mid, 0.014f, line}, {length, 0.02f, 2.0f * half});
+        }
     }
     asphalt.build(w, roads, "Asphalt",
                   newMaterial("Asphalt", {.colour = {0.17f, 0.17f, 0.19f, 1.0f}, .smoothness = 0.25f}),
                   false);
 
-    MeshBatch white;
-    MeshBatch yellow;
+    GridBatch white = byBlock(city);
+    GridBatch yellow = byBlock(city);
     for (float line : city.roads) {
         for (float t = city.gridMin(); t < city.gridMax(); t += 6.0f) {
             const float mid = t + 1.5f;
@@ -146,14 +166,22 @@ void buildRoads(engine::World& w, GameObject* env, const CityLayout& city) {
 
     // A low wall round the city so nobody drives off the edge of the world.
     GameObject* walls = w.createObject("CityWalls", env);
-    MeshBatch wall;
+    GridBatch wall = byBlock(city);
     const float r = city.gridMax() + 22.0f;
+    // Drawn in lengths of about a block, end to end, so a wall out of view is not drawn.
+    const float spacing = city.roads.size() > 1 ? city.roads[1] - city.roads[0] : city.span();
+    const int pieces = std::max(1, static_cast<int>(std::lround(2.0f * r / spacing)));
+    const float piece = 2.0f * r / static_cast<float>(pieces);
     for (int k = 0; k < 4; ++k) {
         const bool alongX = k < 2;
         const float at = (k % 2 == 0 ? -r : r);
         const Vec3 c = alongX ? Vec3(0.0f, 0.6f, at) : Vec3(at, 0.6f, 0.0f);
         const Vec3 size = alongX ? Vec3(2.0f * r, 1.2f, 1.0f) : Vec3(1.0f, 1.2f, 2.0f * r);
-        wall.addBox(c, size);
+        for (int n = 0; n < pieces; ++n) {
+            const float along = -r + piece * (static_cast<float>(n) + 0.5f);
+            wall.addBox(alongX ? Vec3(along, 0.6f, at) : Vec3(at, 0.6f, along),
+                        alongX ? Vec3(piece, 1.2f, 1.0f) : Vec3(1.0f, 1.2f, piece));
+        }
         solidBox(w, walls, "Wall " + std::to_string(k), c, size);
     }
     wall.build(w, walls, "Barrier", newMaterial("Barrier", {.colour = {0.75f, 0.75f, 0.72f, 1.0f}}));
@@ -464,13 +492,14 @@ void buildCityBlocks(Parts& p) {
         newMaterial("Brick", {.colour = {0.62f, 0.33f, 0.26f, 1.0f}, .smoothness = 0.15f}),
         newMaterial("Glass tower", {.colour = {0.30f, 0.44f, 0.58f, 1.0f}, .smoothness = 0.85f}),
         newMaterial("Render", {.colour = {0.86f, 0.84f, 0.80f, 1.0f}, .smoothness = 0.2f})};
-    std::array<MeshBatch, 4> bodies;
-    MeshBatch windows;
-    MeshBatch roofs;
-    MeshBatch pavements;
-    MeshBatch grass;
-    MeshBatch trunks;
-    MeshBatch leaves;
+    const GridBatch cells = byBlock(*p.layout);
+    std::array<GridBatch, 4> bodies{cells, cells, cells, cells};
+    GridBatch windows = cells;
+    GridBatch roofs = cells;
+    GridBatch pavements = cells;
+    GridBatch grass = cells;
+    GridBatch trunks = cells;
+    GridBatch leaves = cells;
 
     const int blocksAlong = static_cast<int>(centres.size());
     for (int bx = 0; bx < blocksAlong; ++bx) {
@@ -530,8 +559,10 @@ void buildCityBlocks(Parts& p) {
     for (size_t k = 0; k < bodies.size(); ++k) {
         bodies[k].build(w, blocks, "Buildings " + std::to_string(k), facades[k]);
     }
+    // The bands stand a few centimetres proud of the walls, whose shadow is theirs: they throw none.
     windows.build(w, blocks, "Windows",
-                  newMaterial("Window glass", {.colour = {0.55f, 0.70f, 0.85f, 1.0f}, .smoothness = 0.95f}));
+                  newMaterial("Window glass", {.colour = {0.55f, 0.70f, 0.85f, 1.0f}, .smoothness = 0.95f}),
+                  false);
     roofs.build(w, blocks, "Roof kit",
                 newMaterial("Roof kit", {.colour = {0.45f, 0.46f, 0.48f, 1.0f}, .smoothness = 0.3f}));
     trunks.build(w, blocks, "Tree trunks",
@@ -564,8 +595,8 @@ void buildCityLife(Parts& p) {
     engine::World& w = *p.world;
     const CityLayout& city = *p.layout;
     GameObject* lamps = w.createObject("StreetLights", p.env);
-    MeshBatch poles;
-    MeshBatch heads;
+    GridBatch poles = byBlock(city);
+    GridBatch heads = byBlock(city);
     int n = 0;
     // Lamps on both pavements of every road, between the crossings, every 40 m.
     for (float line : city.roads) {

@@ -8,16 +8,20 @@
 namespace engine {
 namespace {
 
-// Tuned for a phone-class GPU at the low end and a desktop at the top: render scale and shadow
-// map size carry most of the cost, particle counts the rest.
+// Tuned for a phone-class GPU at the low end and a desktop at the top: the surfaces' shading, the
+// shadow map and the render scale carry most of the cost, particle counts the rest. The budgets
+// each level is held to are in docs/ARCHITECTURE.md (the render section).
 const std::array<QualityLevel, 6>& levels() {
+    // name, render scale, shadows, shadow map, effect detail, post effects, point lights, depth
+    // pass, simple shading. The depth pass pays off where the pixels are many; at the low levels'
+    // reduced size drawing everything twice costs more than the overdraw it saves.
     static const std::array<QualityLevel, 6> table{{
-        {"Very Low", 0.5f, false, 512, 0.25f, false, 1},
-        {"Low", 0.7f, false, 512, 0.5f, false, 2},
-        {"Medium", 0.85f, true, 1024, 0.75f, true, 4},
-        {"High", 1.0f, true, 1024, 1.0f, true, 6},
-        {"Very High", 1.0f, true, 2048, 1.0f, true, 8},
-        {"Ultra", 1.0f, true, 2048, 1.0f, true, 8},
+        {"Very Low", 0.5f, false, 512, 0.25f, false, 1, false, true},
+        {"Low", 0.7f, false, 512, 0.5f, false, 2, false, true},
+        {"Medium", 0.85f, true, 1024, 0.75f, true, 4, true, false},
+        {"High", 1.0f, true, 1024, 1.0f, true, 6, true, false},
+        {"Very High", 1.0f, true, 2048, 1.0f, true, 8, true, false},
+        {"Ultra", 1.0f, true, 2048, 1.0f, true, 8, true, false},
     }};
     return table;
 }

@@ -15,6 +15,8 @@ struct QualityLevel {
     float effectDetail = 1.0f;   ///< 0..1: share of particles emitted and trail points kept
     bool postProcessing = true;  ///< the full-screen effects pass (vignette, aberration, distortion)
     int pointLights = 8;         ///< point lights used at most
+    bool depthPrepass = true;    ///< depth of the opaque scene first, so each pixel is shaded once
+    bool simpleShading = false;  ///< sun, ambient and lamps only: no highlights, no rim light
 };
 
 /// The process's quality level. Starts at the highest level; a relaunch keeps the level (it is a

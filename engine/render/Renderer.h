@@ -9,6 +9,7 @@ namespace engine {
 class Window;
 
 namespace gl {
+class GlState;
 class SceneRenderer;
 class UiPainter;
 struct RenderStats;
@@ -30,10 +31,15 @@ public:
     /// Whether render() swaps the buffers itself (default true). Off for callers that read the
     /// frame back or time it before showing it; they call Window::swap() themselves.
     void setPresent(bool on) { m_present = on; }
+    /// While on, each frame waits for the driver (glFinish) after sending its commands, and
+    /// stats() carries the frame's submission, finish and swap times. Off by default: the wait
+    /// costs the overlap of drawing with the next frame's update. The frame-time report and the
+    /// benchmarks turn it on.
+    void setTimed(bool on) { m_timed = on; }
 
     void render(World& world) override;
 
-    /// Counts from the last drawn frame.
+    /// Counts (and, when timed, times) of the last drawn frame.
     const gl::RenderStats& stats() const { return *m_stats; }
     /// Frames drawn so far.
     uint64_t framesDrawn() const { return m_frames; }
@@ -43,11 +49,13 @@ public:
 
 private:
     Window& m_window;
+    std::unique_ptr<gl::GlState> m_state;
     std::unique_ptr<gl::SceneRenderer> m_scene;
     std::unique_ptr<gl::UiPainter> m_ui;
     std::unique_ptr<gl::RenderStats> m_stats;
     bool m_ok = false;
     bool m_present = true;
+    bool m_timed = false;
     uint64_t m_frames = 0;
 };
 

@@ -100,6 +100,22 @@ TEST(Options, DataDirNeedsANonEmptyFolder) {
     }
 }
 
+TEST(Options, FrameStatsNeedsAFile) {
+    std::string error;
+    const auto o = app::parseOptions({"--frame-stats", "/tmp/frames.csv", "--frames", "10"}, error);
+    ASSERT_TRUE(o.has_value()) << error;
+    EXPECT_EQ(o->frameStats, std::filesystem::path("/tmp/frames.csv"));
+    EXPECT_EQ(o->frames, 10);
+    EXPECT_FALSE(app::parseOptions({}, error)->frameStats.has_value());
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--frame-stats"}, std::vector<std::string>{"--frame-stats", ""}}) {
+        error.clear();
+        EXPECT_FALSE(app::parseOptions(args, error).has_value()) << args.size();
+        EXPECT_NE(error.find("--frame-stats"), std::string::npos) << error;
+    }
+    EXPECT_NE(app::usage().find("--frame-stats FILE"), std::string::npos);
+}
+
 TEST(Options, CheckContentTakesAnOptionalFolder) {
     struct Case {
         std::vector<std::string> args;

@@ -4,6 +4,8 @@
 #include "scenes/CityContent.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/CarController.h"
 #include "game/levelplay/Gamplay.h"
 #include "game/world/SpeedCapture.h"
@@ -14,10 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <glm/geometric.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -182,6 +186,33 @@ TEST_F(CityFileTest, ABrokenCityFileIsOneLineAndTheGameGoesOn) {
         EXPECT_EQ(g.world().findByPath("MissionCircle") != nullptr, c.circle);
         m_game.reset();
     }
+}
+
+TEST_F(CityFileTest, TheCityIsDrawnInPiecesNoBiggerThanABlock) {
+    // The renderer leaves out what is out of view or away from the shadowed ground piece by
+    // piece: a street, a wall or a row of buildings gathered across the whole city would be drawn
+    // whole every frame.
+    testing_support::GameSession& g = start("");
+    ContentLibrary::setRoot({});
+    ContentLibrary::clear();
+    ASSERT_TRUE(g.play("pref set int mode 1\nload Gameplay\nframes 2\n"));
+    engine::GameObject* env = g.world().findByPath("env_game");
+    ASSERT_NE(env, nullptr);
+    const std::optional<scenes::gameplay::CityLayout> layout = scenes::gameplay::cityLayout();
+    ASSERT_TRUE(layout.has_value());
+    const float block = layout->roads[1] - layout->roads[0];
+    int pieces = 0;
+    for (engine::MeshRenderer* r : env->getComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (r->gameObject().name() == "Ground") {
+            continue; // the grass under everything: one flat piece, hidden where the city stands
+        }
+        ++pieces;
+        const engine::Mat4 m = r->transform().localToWorld();
+        const float scale = std::max({glm::length(engine::Vec3(m[0])), glm::length(engine::Vec3(m[1])),
+                                      glm::length(engine::Vec3(m[2]))});
+        EXPECT_LT(r->mesh->boundingRadius() * scale, block) << r->gameObject().name();
+    }
+    EXPECT_GT(pieces, 100) << "the blocks, roads and lamps are drawn block by block";
 }
 
 TEST_F(CityFileTest, WithoutTheCityFileEveryModeStillSetsUpAndDrives) {

@@ -16,7 +16,7 @@ GlMeshCache::~GlMeshCache() {
     }
 }
 
-const GlMeshCache::Entry* GlMeshCache::get(const Mesh& mesh, uint64_t frame) {
+const GlMeshCache::Entry* GlMeshCache::get(const Mesh& mesh, uint64_t frame, GlState& state) {
     auto it = m_entries.find(mesh.id());
     if (it != m_entries.end() && it->second.version == mesh.version()) {
         it->second.lastUsedFrame = frame;
@@ -43,7 +43,7 @@ const GlMeshCache::Entry* GlMeshCache::get(const Mesh& mesh, uint64_t frame) {
         const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
         data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }
-    glBindVertexArray(e.vao);
+    state.bindVertexArray(e.vao);
     glBindBuffer(GL_ARRAY_BUFFER, e.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.indexBuffer);
@@ -56,7 +56,6 @@ const GlMeshCache::Entry* GlMeshCache::get(const Mesh& mesh, uint64_t frame) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    glBindVertexArray(0);
     e.version = mesh.version();
     e.lastUsedFrame = frame;
     m_rejected.erase(mesh.id());

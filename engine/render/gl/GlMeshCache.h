@@ -1,6 +1,7 @@
 #pragma once
 // GPU copies of meshes, made on first draw and refreshed when a mesh's version changes.
 #include "engine/render/Mesh.h"
+#include "engine/render/gl/GlState.h"
 
 #include <epoxy/gl.h>
 
@@ -27,8 +28,8 @@ public:
     GlMeshCache& operator=(const GlMeshCache&) = delete;
 
     /// The GPU copy of `mesh`, uploaded now when missing or stale. Null for a mesh that fails
-    /// validation (logged once per version).
-    const Entry* get(const Mesh& mesh, uint64_t frame);
+    /// validation (logged once per version). An upload binds through `state`.
+    const Entry* get(const Mesh& mesh, uint64_t frame, GlState& state);
     /// Frees copies not drawn for `frames` frames (meshes of an unloaded scene).
     void evictUnused(uint64_t frame, uint64_t frames);
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 
+#include <string_view>
 #include <vector>
 
 namespace engine::gl {
@@ -73,7 +74,7 @@ bool GlShader::build(const std::string& name, const char* vertexBody, const char
 }
 
 GLint GlShader::uniform(const char* name) {
-    auto it = m_uniforms.find(name);
+    auto it = m_uniforms.find(std::string_view(name));
     if (it == m_uniforms.end()) {
         it = m_uniforms.emplace(name, glGetUniformLocation(m_program, name)).first;
     }

@@ -2,8 +2,9 @@
 // A linked GL program with its uniforms looked up by name once.
 #include <epoxy/gl.h>
 
+#include <functional>
+#include <map>
 #include <string>
-#include <unordered_map>
 
 namespace engine::gl {
 
@@ -26,7 +27,8 @@ public:
 private:
     GLuint m_program = 0;
     std::string m_name;
-    std::unordered_map<std::string, GLint> m_uniforms;
+    /// Found by the name's text as given: a lookup makes no string (the frame looks up dozens).
+    std::map<std::string, GLint, std::less<>> m_uniforms;
 };
 
 } // namespace engine::gl

@@ -16,6 +16,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/ShaderSources.h"
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -27,6 +28,10 @@ namespace engine::gl {
 namespace {
 
 constexpr float kShadowRadius = 30.0f; ///< metres of ground around the view's focus that get shadows
+constexpr float kShadowEye = 120.0f;   ///< the sun's eye, metres back from the focus along its light
+constexpr float kShadowNear = 1.0f;    ///< depth range of the shadow map from that eye, metres
+constexpr float kShadowFar = 260.0f;
+constexpr float kNormalOffset = 0.06f; ///< a receiver looks up its shadow this far off its surface
 constexpr uint32_t kWholeMesh = 0xffffffffu;
 
 using Planes = std::array<Vec4, 6>;
@@ -71,8 +76,9 @@ SceneRenderer::~SceneRenderer() {
     if (!Window::glContextAlive()) {
         return; // the context took every GL object with it
     }
-    const GLuint buffers[] = {m_instances, m_shadowInstances, m_effectVertices, m_effectIndices};
-    glDeleteBuffers(4, buffers);
+    const GLuint buffers[] = {m_instances, m_shadowInstances, m_transparentInstances, m_effectVertices,
+                              m_effectIndices};
+    glDeleteBuffers(5, buffers);
     glDeleteVertexArrays(1, &m_emptyVao);
     glDeleteVertexArrays(1, &m_effectVao);
     if (m_target.fbo) {
@@ -86,18 +92,25 @@ SceneRenderer::~SceneRenderer() {
     }
 }
 
-bool SceneRenderer::init() {
+bool SceneRenderer::init(GlState& state) {
     using namespace shaders;
-    if (!m_surface.build("surface", kSurfaceVertex, kSurfaceFragment) ||
+    m_state = &state;
+    // The fullest build checks that the driver takes the surface text at all.
+    m_frameUniforms.shadows = true;
+    m_frameUniforms.fogOn = true;
+    if (useSurface(false, true, true, true) == nullptr ||
         !m_shadow.build("shadow", kShadowVertex, kShadowFragment) ||
+        !m_depth.build("depth", kDepthVertex, kShadowFragment) ||
         !m_sky.build("sky", kSkyVertex, kSkyFragment) ||
         !m_effect.build("effect", kEffectVertex, kEffectFragment) ||
-        !m_post.build("post", kPostVertex, kPostFragment)) {
+        !m_post.build("post", kPostVertex, kPostFragment) ||
+        !m_upscale.build("upscale", kPostVertex, kUpscaleFragment)) {
         return false;
     }
     glGenVertexArrays(1, &m_emptyVao);
     glGenBuffers(1, &m_instances);
     glGenBuffers(1, &m_shadowInstances);
+    glGenBuffers(1, &m_transparentInstances);
     glGenVertexArrays(1, &m_effectVao);
     glGenBuffers(1, &m_effectVertices);
     glGenBuffers(1, &m_effectIndices);
@@ -112,10 +125,11 @@ bool SceneRenderer::init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
-    m_surface.use();
-    glUniform1i(m_surface.uniform("uShadowMap"), 1);
     m_post.use();
     glUniform1i(m_post.uniform("uScene"), 0);
+    m_upscale.use();
+    glUniform1i(m_upscale.uniform("uScene"), 0);
+    m_state->forget();
     return true;
 }
 
@@ -139,7 +153,7 @@ void SceneRenderer::ensureTarget(glm::ivec2 size) {
         glGenRenderbuffers(1, &m_target.depth);
     }
     m_target.size = size;
-    glBindTexture(GL_TEXTURE_2D, m_target.color);
+    m_state->bindTexture(0, m_target.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -164,9 +178,11 @@ void SceneRenderer::ensureShadowMap(int resolution) {
         glGenTextures(1, &m_shadowTexture);
     }
     m_shadowResolution = resolution;
-    glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, resolution, resolution, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    m_state->bindTexture(0, m_shadowTexture);
+    // 16 bits: the map's 260 m of depth in steps of 4 mm, far finer than the lookup's bias, at
+    // half the memory to clear, fill and read of a 24-bit map.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, resolution, resolution, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -184,44 +200,169 @@ void SceneRenderer::ensureShadowMap(int resolution) {
     }
 }
 
-void SceneRenderer::setMaterial(const Material& m) {
-    setVec4(m_surface, "uColor", m.color);
-    setVec3(m_surface, "uEmission", Vec3(m.emissionColor));
-    glUniform1f(m_surface.uniform("uSmoothness"), std::clamp(m.smoothness, 0.0f, 1.0f));
-    glUniform1i(m_surface.uniform("uUnlit"), m.shading == Shading::Unlit ? 1 : 0);
-    glUniform1f(m_surface.uniform("uGridSpacing"), std::max(0.0f, m.gridSpacing));
-    setVec4(m_surface, "uGridColor", m.gridColor);
+void SceneRenderer::setMaterial(GlShader& s, const Material& m) {
+    setVec4(s, "uColor", m.color);
+    setVec3(s, "uEmission", Vec3(m.emissionColor));
+    glUniform1f(s.uniform("uSmoothness"), std::clamp(m.smoothness, 0.0f, 1.0f));
+    glUniform1f(s.uniform("uGridSpacing"), std::max(0.0f, m.gridSpacing));
+    setVec4(s, "uGridColor", m.gridColor);
 }
 
-void SceneRenderer::drawBatches(std::vector<Item>& items, GLuint instanceBuffer, GlShader& shader,
-                                bool materials, RenderStats& stats) {
-    (void)shader;
+SceneRenderer::SurfaceVariant* SceneRenderer::useSurface(bool unlit, bool grid, bool lights, bool shadowed) {
+    const FrameUniforms& f = m_frameUniforms;
+    // An unlit surface takes no light, so no shadows or lamps either; nor does a surface wholly
+    // outside the shadow map, where the map reads as full sunlight.
+    const bool shadows = f.shadows && !unlit && shadowed;
+    lights = lights && !unlit;
+    const bool simple = f.simple && !unlit;
+    const size_t key = (unlit ? 1u : 0u) | (grid ? 2u : 0u) | (shadows ? 4u : 0u) | (lights ? 8u : 0u) |
+                       (f.fogOn ? 16u : 0u) | (simple ? 32u : 0u);
+    SurfaceVariant& v = m_surfaces[key];
+    if (!v.tried) {
+        v.tried = true;
+        const std::string text =
+            fmt::format("#define UNLIT {}\n#define GRID {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n"
+                        "#define FOG {}\n#define SIMPLE {}\n",
+                        int(unlit), int(grid), int(shadows), int(lights), int(f.fogOn), int(simple)) +
+            shaders::kSurfaceFragment;
+        v.ok = v.shader.build(fmt::format("surface {}", key), shaders::kSurfaceVertex, text.c_str());
+        if (v.ok) {
+            m_state->useProgram(v.shader.program());
+            glUniform1i(v.shader.uniform("uShadowMap"), 1);
+        }
+    }
+    if (!v.ok) {
+        return nullptr;
+    }
+    m_state->useProgram(v.shader.program());
+    if (v.frame != m_frame) {
+        v.frame = m_frame;
+        v.material = nullptr;
+        v.lights = 0xffffffffu;
+        GlShader& s = v.shader;
+        setMat4(s, "uViewProj", f.viewProj);
+        setVec3(s, "uSunDir", f.sunDir);
+        setVec3(s, "uSunColor", f.sunColor);
+        setVec3(s, "uAmbient", f.ambient);
+        setVec3(s, "uCamPos", f.camPos);
+        setVec4(s, "uFog", f.fog);
+        setMat4(s, "uShadowMatrix", f.shadowMatrix);
+        glUniform1f(s.uniform("uShadowTexel"), f.shadowTexel);
+    }
+    return &v;
+}
+
+void SceneRenderer::sortNearFirst(std::vector<Item>& items) {
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.material != b.material) {
+            return a.material->id() < b.material->id();
+        }
+        if (a.mesh != b.mesh) {
+            return a.mesh->id() < b.mesh->id();
+        }
+        if (a.subMesh != b.subMesh) {
+            return a.subMesh < b.subMesh;
+        }
+        return a.distance < b.distance;
+    });
+    // Each run of one mesh, sub-mesh and material is one draw; order the runs by their nearest piece.
+    m_runs.clear();
+    for (size_t i = 0; i < items.size();) {
+        size_t j = i + 1;
+        while (j < items.size() && items[j].mesh == items[i].mesh && items[j].subMesh == items[i].subMesh &&
+               items[j].material == items[i].material) {
+            ++j;
+        }
+        m_runs.push_back({i, j, items[i].distance});
+        i = j;
+    }
+    std::stable_sort(m_runs.begin(), m_runs.end(),
+                     [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+    m_sorted.clear();
+    for (const Run& run : m_runs) {
+        m_sorted.insert(m_sorted.end(), items.begin() + std::ptrdiff_t(run.first),
+                        items.begin() + std::ptrdiff_t(run.last));
+    }
+    items.swap(m_sorted);
+}
+
+uint32_t SceneRenderer::lightsReaching(const std::vector<Item>& items, size_t first, size_t last) const {
+    // A light adds nothing beyond its range, so a draw gets only the lights that reach one of its
+    // pieces: the same picture, and far pieces skip the lamps altogether.
+    uint32_t reaching = 0;
+    for (int k = 0; k < m_lights.count; ++k) {
+        const Vec4& light = m_lights.position[size_t(k)];
+        for (size_t i = first; i < last; ++i) {
+            const float reach = items[i].radius + light.w;
+            const Vec3 d = items[i].centre - Vec3(light);
+            if (glm::dot(d, d) < reach * reach) {
+                reaching |= 1u << k;
+                break;
+            }
+        }
+    }
+    return reaching;
+}
+
+void SceneRenderer::drawBatches(const std::vector<Item>& items, GLuint instanceBuffer, bool upload,
+                                bool surfaces, RenderStats& stats) {
     if (items.empty()) {
         return;
     }
-    m_matrices.clear();
-    for (const Item& it : items) {
-        m_matrices.push_back(it.model);
+    if (upload) {
+        m_matrices.clear();
+        for (const Item& it : items) {
+            m_matrices.push_back(it.model);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_matrices.size() * sizeof(Mat4)), m_matrices.data(),
+                     GL_STREAM_DRAW);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_matrices.size() * sizeof(Mat4)), m_matrices.data(),
-                 GL_STREAM_DRAW);
-    const Material* bound = nullptr;
     size_t i = 0;
     while (i < items.size()) {
         size_t j = i + 1;
         while (j < items.size() && items[j].mesh == items[i].mesh && items[j].subMesh == items[i].subMesh &&
-               (!materials || items[j].material == items[i].material)) {
+               (!surfaces || items[j].material == items[i].material)) {
             ++j;
         }
         const Item& first = items[i];
-        const GlMeshCache::Entry* entry = m_meshes.get(*first.mesh, m_frame);
+        const GlMeshCache::Entry* entry = m_meshes.get(*first.mesh, m_frame, *m_state);
         if (entry) {
-            if (materials && first.material != bound) {
-                setMaterial(*first.material);
-                bound = first.material;
+            if (surfaces) {
+                const bool unlit = first.material->shading == Shading::Unlit;
+                const uint32_t lights = unlit ? 0u : lightsReaching(items, i, j);
+                bool shadowed = false;
+                for (size_t k = i; k < j && !shadowed; ++k) {
+                    shadowed = items[k].inShadowBox;
+                }
+                SurfaceVariant* v =
+                    useSurface(unlit, first.material->gridSpacing > 0.0f, lights != 0, shadowed);
+                if (v == nullptr) {
+                    i = j;
+                    continue;
+                }
+                if (v->material != first.material) {
+                    setMaterial(v->shader, *first.material);
+                    v->material = first.material;
+                }
+                if (lights != 0 && lights != v->lights) {
+                    v->lights = lights;
+                    std::array<Vec4, Light::kMaxPointLights> position{};
+                    std::array<Vec3, Light::kMaxPointLights> colour{};
+                    int n = 0;
+                    for (int k = 0; k < m_lights.count; ++k) {
+                        if (lights & (1u << k)) {
+                            position[size_t(n)] = m_lights.position[size_t(k)];
+                            colour[size_t(n)] = m_lights.colour[size_t(k)];
+                            ++n;
+                        }
+                    }
+                    glUniform1i(v->shader.uniform("uPointCount"), n);
+                    glUniform4fv(v->shader.uniform("uPointPos"), n, glm::value_ptr(position[0]));
+                    glUniform3fv(v->shader.uniform("uPointColor"), n, glm::value_ptr(colour[0]));
+                }
             }
-            glBindVertexArray(entry->vao);
+            m_state->bindVertexArray(entry->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
             for (GLuint k = 0; k < 4; ++k) {
                 glEnableVertexAttribArray(3 + k);
@@ -238,10 +379,10 @@ void SceneRenderer::drawBatches(std::vector<Item>& items, GLuint instanceBuffer,
                                     GLsizei(j - i));
             ++stats.drawCalls;
             stats.instances += int(j - i);
+            stats.triangles += int64_t(sub.indexCount / 3) * int64_t(j - i);
         }
         i = j;
     }
-    glBindVertexArray(0);
 }
 
 void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, RenderStats& stats) {
@@ -301,7 +442,8 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
     // ---- lights ----
     Light* sun = nullptr;
     float sunPower = 0.0f;
-    std::vector<Light*> points;
+    std::vector<Light*>& points = m_points;
+    points.clear();
     for (Light* l : world.findObjectsOfType<Light>()) {
         if (!l->isActiveAndEnabled() || l->intensity <= 0.0f) {
             continue;
@@ -321,6 +463,33 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
     const bool shadows = quality.shadows && sun && sun->shadows;
     const Vec3 shadowCentre = camPos + camForward * (kShadowRadius * 0.6f);
 
+    // ---- the sun's view: a box of ground round the view's focus, seen along the sunlight ----
+    Mat4 lightView(1.0f);
+    Mat4 lightViewProj(1.0f);
+    if (shadows) {
+        ensureShadowMap(quality.shadowResolution);
+        const Vec3 up = std::abs(sunDir.y) > 0.99f ? kForward : kUp;
+        lightView = glm::lookAtLH(shadowCentre - sunDir * kShadowEye, shadowCentre, up);
+        Mat4 lightProj = glm::orthoLH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius,
+                                         kShadowNear, kShadowFar);
+        // Snap to whole texels so the shadow edges do not crawl as the camera moves.
+        Vec4 origin = lightProj * lightView * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+        const float half = float(m_shadowResolution) * 0.5f;
+        const Vec2 texel = Vec2(origin) * half;
+        const Vec2 offset = (glm::round(texel) - texel) / half;
+        lightProj[3][0] += offset.x;
+        lightProj[3][1] += offset.y;
+        lightViewProj = lightProj * lightView;
+    }
+    // Whether a sphere can throw a shadow into the box: it overlaps the box seen from the sun. The
+    // snap moves the box by under a texel, inside the margin.
+    auto inShadowBox = [&](const Vec3& centre, float radius) {
+        const Vec3 c = Vec3(lightView * Vec4(centre, 1.0f));
+        const float reach = kShadowRadius + radius + 0.5f;
+        return std::abs(c.x) < reach && std::abs(c.y) < reach && c.z > kShadowNear - radius &&
+               c.z < kShadowFar + radius;
+    };
+
     // ---- gather visible pieces ----
     m_opaque.clear();
     m_transparent.clear();
@@ -336,6 +505,8 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
         const float radius = b.radius * maxScale(model);
         const bool visible = sphereVisible(planes, centre, radius);
         const float distance = glm::distance(centre, camPos);
+        const Item item{&mesh,  0,      nullptr,  model,
+                        centre, radius, distance, shadows && inShadowBox(centre, radius + kNormalOffset)};
         bool casts = false;
         for (size_t s = 0; s < mesh.subMeshCount(); ++s) {
             const Material* m = r->materials[std::min(s, r->materials.size() - 1)].get();
@@ -347,23 +518,18 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
                 ++stats.culled;
                 continue;
             }
-            (m->shading == Shading::Transparent ? m_transparent : m_opaque)
-                .push_back({&mesh, static_cast<uint32_t>(s), m, model, distance});
+            Item piece = item;
+            piece.subMesh = static_cast<uint32_t>(s);
+            piece.material = m;
+            (m->shading == Shading::Transparent ? m_transparent : m_opaque).push_back(piece);
         }
-        if (shadows && r->castShadows && casts &&
-            glm::distance(centre, shadowCentre) < kShadowRadius * 1.5f + radius) {
-            m_casters.push_back({&mesh, kWholeMesh, nullptr, model, 0.0f});
+        if (r->castShadows && casts && item.inShadowBox) {
+            Item caster = item;
+            caster.subMesh = kWholeMesh;
+            m_casters.push_back(caster);
         }
     }
-    std::sort(m_opaque.begin(), m_opaque.end(), [](const Item& a, const Item& b) {
-        if (a.material != b.material) {
-            return a.material->id() < b.material->id();
-        }
-        if (a.mesh != b.mesh) {
-            return a.mesh->id() < b.mesh->id();
-        }
-        return a.subMesh < b.subMesh;
-    });
+    sortNearFirst(m_opaque);
     std::sort(m_transparent.begin(), m_transparent.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
     std::sort(m_casters.begin(), m_casters.end(),
@@ -378,32 +544,23 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
     // ---- sun shadow map ----
     Mat4 shadowMatrix(1.0f);
     if (shadows) {
-        ensureShadowMap(quality.shadowResolution);
-        const Vec3 up = std::abs(sunDir.y) > 0.99f ? kForward : kUp;
-        const Mat4 lightView = glm::lookAtLH(shadowCentre - sunDir * 120.0f, shadowCentre, up);
-        Mat4 lightProj =
-            glm::orthoLH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 260.0f);
-        // Snap to whole texels so the shadow edges do not crawl as the camera moves.
-        Vec4 origin = lightProj * lightView * Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-        const float half = float(m_shadowResolution) * 0.5f;
-        const Vec2 texel = Vec2(origin) * half;
-        const Vec2 offset = (glm::round(texel) - texel) / half;
-        lightProj[3][0] += offset.x;
-        lightProj[3][1] += offset.y;
-        const Mat4 lightViewProj = lightProj * lightView;
         const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
         shadowMatrix = bias * lightViewProj;
 
         glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
         glViewport(0, 0, m_shadowResolution, m_shadowResolution);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
+        // Only the faces turned to the sun: the nearest depth of a closed shape is on them, so the
+        // map is the same at half the filling.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        m_shadow.use();
+        m_state->useProgram(m_shadow.program());
         setMat4(m_shadow, "uLightViewProj", lightViewProj);
-        drawBatches(m_casters, m_shadowInstances, m_shadow, false, stats);
+        drawBatches(m_casters, m_shadowInstances, true, false, stats);
         glDisable(GL_POLYGON_OFFSET_FILL);
+        ++stats.shadowPasses;
     }
 
     // ---- the scene ----
@@ -426,43 +583,54 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
     const bool fog = RenderSettings::fog();
     const Vec4 fogColor = RenderSettings::fogColor();
     const Vec4 fogParams(Vec3(fogColor), RenderSettings::fogDensity());
-    m_surface.use();
-    setMat4(m_surface, "uViewProj", viewProj);
-    setVec3(m_surface, "uSunDir", sunDir);
-    setVec3(m_surface, "uSunColor", sunColor);
+    ++stats.mainPasses;
+    FrameUniforms& f = m_frameUniforms;
+    f.viewProj = viewProj;
+    f.sunDir = sunDir;
+    f.sunColor = sunColor;
     // Ambient occlusion is approximated by dimming the ambient light it would darken in creases.
-    setVec3(m_surface, "uAmbient", Vec3(RenderSettings::ambientLight()) * (1.0f - 0.12f * occlusion));
-    setVec3(m_surface, "uCamPos", camPos);
-    glUniform1i(m_surface.uniform("uFogOn"), fog ? 1 : 0);
-    setVec4(m_surface, "uFog", fogParams);
+    f.ambient = Vec3(RenderSettings::ambientLight()) * (1.0f - 0.12f * occlusion);
+    f.camPos = camPos;
+    f.fogOn = fog;
+    f.fog = fogParams;
+    f.simple = quality.simpleShading;
     std::sort(points.begin(), points.end(), [&](Light* a, Light* b) {
         return glm::distance(a->transform().position(), camPos) - a->range <
                glm::distance(b->transform().position(), camPos) - b->range;
     });
-    const int pointCount = std::min<int>({int(points.size()), quality.pointLights, Light::kMaxPointLights});
-    std::array<Vec4, Light::kMaxPointLights> pointPos{};
-    std::array<Vec3, Light::kMaxPointLights> pointColor{};
-    for (int i = 0; i < pointCount; ++i) {
-        pointPos[size_t(i)] = Vec4(points[size_t(i)]->transform().position(), points[size_t(i)]->range);
-        pointColor[size_t(i)] = Vec3(points[size_t(i)]->color) * points[size_t(i)]->intensity;
+    m_lights.count = std::min<int>({int(points.size()), quality.pointLights, Light::kMaxPointLights});
+    for (int i = 0; i < m_lights.count; ++i) {
+        m_lights.position[size_t(i)] =
+            Vec4(points[size_t(i)]->transform().position(), points[size_t(i)]->range);
+        m_lights.colour[size_t(i)] = Vec3(points[size_t(i)]->color) * points[size_t(i)]->intensity;
     }
-    glUniform1i(m_surface.uniform("uPointCount"), pointCount);
-    glUniform4fv(m_surface.uniform("uPointPos"), Light::kMaxPointLights, glm::value_ptr(pointPos[0]));
-    glUniform3fv(m_surface.uniform("uPointColor"), Light::kMaxPointLights, glm::value_ptr(pointColor[0]));
-    glUniform1i(m_surface.uniform("uShadowOn"), shadows ? 1 : 0);
-    setMat4(m_surface, "uShadowMatrix", shadowMatrix);
-    glUniform1f(m_surface.uniform("uShadowTexel"), shadows ? 0.75f / float(m_shadowResolution) : 0.0f);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? m_shadowTexture : 0);
-    glActiveTexture(GL_TEXTURE0);
-    drawBatches(m_opaque, m_instances, m_surface, true, stats);
+    f.shadows = shadows;
+    f.shadowMatrix = shadowMatrix;
+    f.shadowTexel = shadows ? 0.75f / float(m_shadowResolution) : 0.0f;
+    m_state->bindTexture(1, shadows ? m_shadowTexture : 0);
+    if (quality.depthPrepass && !m_opaque.empty()) {
+        // Depth first, colour after: every pixel is shaded once, by the surface that shows, however
+        // many lie behind it (a street of buildings, the ground under the roads).
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        m_state->useProgram(m_depth.program());
+        setMat4(m_depth, "uViewProj", viewProj);
+        drawBatches(m_opaque, m_instances, true, false, stats);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        drawBatches(m_opaque, m_instances, false, true, stats);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+    } else {
+        drawBatches(m_opaque, m_instances, true, true, stats);
+    }
 
     if (drawSky) {
         // The full-screen triangle winds the other way from the world's faces.
         glDisable(GL_CULL_FACE);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
-        m_sky.use();
+        m_state->useProgram(m_sky.program());
         setMat4(m_sky, "uInvViewProj", glm::inverse(viewProj));
         setVec3(m_sky, "uCamPos", camPos);
         setVec3(m_sky, "uTop", Vec3(sky->skyTopColor));
@@ -472,9 +640,10 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
         setVec3(m_sky, "uSunColor", sunColor);
         glUniform1i(m_sky.uniform("uFogOn"), fog ? 1 : 0);
         setVec4(m_sky, "uFog", fogParams);
-        glBindVertexArray(m_emptyVao);
+        m_state->bindVertexArray(m_emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
+        ++stats.triangles;
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
@@ -484,8 +653,7 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        m_surface.use();
-        drawBatches(m_transparent, m_instances, m_surface, true, stats);
+        drawBatches(m_transparent, m_transparentInstances, true, true, stats);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -499,22 +667,29 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
     if (offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, target.x, target.y);
-        m_post.use();
-        glUniform1f(m_post.uniform("uAspect"), aspect);
-        glUniform1f(m_post.uniform("uVignette"), post ? vignette : 0.0f);
-        glUniform1f(m_post.uniform("uVignetteSmooth"), vignetteSmooth);
-        glUniform1f(m_post.uniform("uChroma"), post ? chroma : 0.0f);
-        glUniform1f(m_post.uniform("uDistortion"), post ? distortion : 0.0f);
-        glUniform1f(m_post.uniform("uDistortionScale"), post ? distortionScale : 1.0f);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, m_target.color);
-        glBindVertexArray(m_emptyVao);
+        if (post) {
+            m_state->useProgram(m_post.program());
+            glUniform1f(m_post.uniform("uAspect"), aspect);
+            glUniform1f(m_post.uniform("uVignette"), vignette);
+            glUniform1f(m_post.uniform("uVignetteSmooth"), vignetteSmooth);
+            glUniform1f(m_post.uniform("uChroma"), chroma);
+            glUniform1f(m_post.uniform("uDistortion"), distortion);
+            glUniform1f(m_post.uniform("uDistortionScale"), distortionScale);
+        } else {
+            // No effect is on: only the reduced view scaled up, one texture read a pixel.
+            m_state->useProgram(m_upscale.program());
+        }
+        m_state->bindTexture(0, m_target.color);
+        m_state->bindVertexArray(m_emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
+        ++stats.triangles;
+        ++stats.postPasses;
     }
-    glBindVertexArray(0);
     if (m_frame % 600 == 0) {
         m_meshes.evictUnused(m_frame, 600);
+        // A freed vertex array's name may come back for a new one.
+        m_state->forget();
     }
 }
 
@@ -529,13 +704,9 @@ void SceneRenderer::drawEffects(World& world, const Mat4& viewProj, const Vec3& 
         m_effectIndexData.insert(m_effectIndexData.end(),
                                  {base, base + 1, base + 2, base, base + 2, base + 3});
     };
-    struct Range {
-        size_t first;
-        size_t count;
-        bool additive;
-        int shape;
-    };
-    std::vector<Range> ranges;
+    using Range = EffectRange;
+    std::vector<Range>& ranges = m_ranges;
+    ranges.clear();
 
     const auto systems = world.findObjectsOfType<ParticleSystem>();
     for (int pass = 0; pass < 2; ++pass) {
@@ -594,14 +765,14 @@ void SceneRenderer::drawEffects(World& world, const Mat4& viewProj, const Vec3& 
     if (ranges.empty()) {
         return;
     }
-    glBindVertexArray(m_effectVao);
+    m_state->bindVertexArray(m_effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_effectVertices);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_effectData.size() * sizeof(float)), m_effectData.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_effectIndices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_effectIndexData.size() * sizeof(uint32_t)),
                  m_effectIndexData.data(), GL_STREAM_DRAW);
-    m_effect.use();
+    m_state->useProgram(m_effect.program());
     setMat4(m_effect, "uViewProj", viewProj);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -612,11 +783,11 @@ void SceneRenderer::drawEffects(World& world, const Mat4& viewProj, const Vec3& 
         glDrawElements(GL_TRIANGLES, GLsizei(r.count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(r.first * sizeof(uint32_t)));
         ++stats.drawCalls;
+        stats.triangles += int64_t(r.count / 3);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    glBindVertexArray(0);
 }
 
 } // namespace engine::gl

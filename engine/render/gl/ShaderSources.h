@@ -16,6 +16,8 @@ uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+// The depth pass computes the same position the same way: both must give the very same depth.
+invariant gl_Position;
 void main() {
     mat4 m = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 w = m * vec4(aPos, 1.0);
@@ -28,6 +30,10 @@ void main() {
 }
 )";
 
+/// The surface colour. Built in variants (SurfaceVariant): each of UNLIT, GRID, SHADOWS,
+/// POINT_LIGHTS, FOG and SIMPLE (the low levels' shading: no highlight, no rim) is defined 0 or 1
+/// before this text, so a surface pays only for what it
+/// shows. A software rasteriser runs both sides of a branch, so a uniform switch would cost them all.
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -36,7 +42,6 @@ out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uSmoothness;
-uniform int uUnlit;
 uniform vec3 uSunDir;      // direction the sunlight travels
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -44,17 +49,15 @@ uniform vec3 uCamPos;
 uniform int uPointCount;
 uniform vec4 uPointPos[8];   // xyz position, w range
 uniform vec3 uPointColor[8];
-uniform int uFogOn;
 uniform vec4 uFog;           // rgb colour, a density
 uniform float uGridSpacing;
 uniform vec4 uGridColor;
-uniform int uShadowOn;
 uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 
+#if SHADOWS && !UNLIT
 float sunShadow(vec3 n) {
-    if (uShadowOn == 0) return 1.0;
     // Offset along the normal so a surface never shadows itself.
     vec4 s = uShadowMatrix * vec4(vWorld + n * 0.06, 1.0);
     vec3 p = s.xyz / s.w;
@@ -69,51 +72,66 @@ float sunShadow(vec3 n) {
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, sum * 0.25, fade);
 }
+#endif
 
 void main() {
     vec3 base = uColor.rgb;
-    if (uGridSpacing > 0.0) {
+#if GRID
+    {
         vec2 g = vWorld.xz / uGridSpacing;
         vec2 w = fwidth(g);
         vec2 a = abs(fract(g - 0.5) - 0.5) / max(w, vec2(1e-4));
         float line = 1.0 - min(min(a.x, a.y), 1.0);
         base = mix(base, uGridColor.rgb, line * uGridColor.a);
     }
+#endif
     vec3 color;
-    if (uUnlit != 0) {
-        color = base;
-    } else {
-        vec3 n = normalize(vNormal);
-        vec3 v = normalize(uCamPos - vWorld);
-        vec3 l = -uSunDir;
-        float ndl = max(dot(n, l), 0.0);
-        float shadow = sunShadow(n);
-        // Sky-and-ground ambient: surfaces facing up get more of it than those facing down.
-        vec3 ambient = uAmbient * (0.65 + 0.35 * n.y);
-        float shininess = mix(8.0, 96.0, uSmoothness);
-        vec3 h = normalize(l + v);
-        float specular = pow(max(dot(n, h), 0.0), shininess) * uSmoothness * 0.6;
-        vec3 light = ambient + uSunColor * ndl * shadow;
-        vec3 highlight = uSunColor * specular * shadow * step(0.0, ndl);
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uPointCount) break;
-            vec3 d = uPointPos[i].xyz - vWorld;
-            float dist = length(d);
-            float range = max(uPointPos[i].w, 0.001);
-            float fall = clamp(1.0 - dist / range, 0.0, 1.0);
-            fall *= fall;
-            vec3 pl = d / max(dist, 1e-4);
-            light += uPointColor[i] * max(dot(n, pl), 0.0) * fall;
-        }
-        // A touch of rim light keeps dark paint readable against dark ground.
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15;
-        color = base * light + highlight + uAmbient * rim;
+#if UNLIT
+    color = base;
+#else
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCamPos - vWorld);
+    vec3 l = -uSunDir;
+    float ndl = max(dot(n, l), 0.0);
+#if SHADOWS
+    float shadow = sunShadow(n);
+#else
+    float shadow = 1.0;
+#endif
+    // Sky-and-ground ambient: surfaces facing up get more of it than those facing down.
+    vec3 ambient = uAmbient * (0.65 + 0.35 * n.y);
+    vec3 light = ambient + uSunColor * ndl * shadow;
+#if !SIMPLE
+    float shininess = mix(8.0, 96.0, uSmoothness);
+    vec3 h = normalize(l + v);
+    float specular = pow(max(dot(n, h), 0.0), shininess) * uSmoothness * 0.6;
+    vec3 highlight = uSunColor * specular * shadow * step(0.0, ndl);
+#endif
+#if POINT_LIGHTS
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float dist = length(d);
+        float range = max(uPointPos[i].w, 0.001);
+        float fall = clamp(1.0 - dist / range, 0.0, 1.0);
+        fall *= fall;
+        vec3 pl = d / max(dist, 1e-4);
+        light += uPointColor[i] * max(dot(n, pl), 0.0) * fall;
     }
+#endif
+#if SIMPLE
+    color = base * light;
+#else
+    // A touch of rim light keeps dark paint readable against dark ground.
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15;
+    color = base * light + highlight + uAmbient * rim;
+#endif
+#endif
     color += uEmission;
-    if (uFogOn != 0) {
-        float dist = length(uCamPos - vWorld) * uFog.a;
-        color = mix(uFog.rgb, color, exp(-dist * dist));
-    }
+#if FOG
+    float dist = length(uCamPos - vWorld) * uFog.a;
+    color = mix(uFog.rgb, color, exp(-dist * dist));
+#endif
     fragColor = vec4(color, uColor.a);
 }
 )";
@@ -129,6 +147,22 @@ uniform mat4 uLightViewProj;
 void main() {
     mat4 m = mat4(aModel0, aModel1, aModel2, aModel3);
     gl_Position = uLightViewProj * (m * vec4(aPos, 1.0));
+}
+)";
+
+/// Depth only, from the camera: the depth pass before the surfaces (same position as kSurfaceVertex).
+inline constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uViewProj;
+invariant gl_Position;
+void main() {
+    mat4 m = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 w = m * vec4(aPos, 1.0);
+    gl_Position = uViewProj * w;
 }
 )";
 
@@ -242,6 +276,16 @@ void main() {
     float v = smoothstep(inner * 0.6, inner * 0.6 + 0.65, d);
     col *= 1.0 - uVignette * v;
     fragColor = vec4(col, 1.0);
+}
+)";
+
+/// The reduced-resolution 3D view scaled up to the window when no effect is on (kPostVertex).
+inline constexpr const char* kUpscaleFragment = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uScene;
+void main() {
+    fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
 }
 )";
 

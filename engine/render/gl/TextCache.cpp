@@ -37,7 +37,8 @@ TextCache::~TextCache() {
     }
 }
 
-bool TextCache::init() {
+bool TextCache::init(GlState& state) {
+    m_state = &state;
     if (TTF_Init() != 0) {
         log().error("render: the font library did not start ({}); text is not drawn", TTF_GetError());
         return false;
@@ -100,7 +101,7 @@ const TextCache::Line* TextCache::get(const std::string& text, int pixelHeight, 
     line.height = rgba->h;
     line.lastUsedFrame = frame;
     glGenTextures(1, &line.texture);
-    glBindTexture(GL_TEXTURE_2D, line.texture);
+    m_state->bindTexture(0, line.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);

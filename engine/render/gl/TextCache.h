@@ -1,5 +1,7 @@
 #pragma once
 // Lines of text rendered once with SDL_ttf into textures and reused while they stay on screen.
+#include "engine/render/gl/GlState.h"
+
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -29,8 +31,9 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     /// Starts SDL_ttf and opens the fonts; false (logged once) when no font can be opened, after which
-    /// get() returns null and text is simply not drawn.
-    bool init();
+    /// get() returns null and text is simply not drawn. Uploads bind through `state`, which must
+    /// outlive the cache.
+    bool init(GlState& state);
     /// The texture of `text` at a line height of `pixelHeight` pixels; null for empty text or no font.
     const Line* get(const std::string& text, int pixelHeight, bool bold, uint64_t frame);
     /// Frees lines unused since `frame - frames`.
@@ -44,6 +47,7 @@ public:
 private:
     TTF_Font* font(int pointSize, bool bold);
 
+    GlState* m_state = nullptr;
     bool m_ready = false;
     float m_pointsPerPixel = 0.86f; ///< font point size per pixel of line height
     std::map<std::pair<int, bool>, TTF_Font*> m_fonts;

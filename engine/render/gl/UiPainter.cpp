@@ -44,14 +44,20 @@ size_t UiPainter::dropCaches() {
         glDeleteTextures(1, &e.texture);
     }
     m_pictures.clear();
+    if (m_state) {
+        // A deleted texture's name can come back from glGenTextures: the binding cache must not
+        // think it is still bound.
+        m_state->forget();
+    }
     return freed;
 }
 
-bool UiPainter::init() {
+bool UiPainter::init(GlState& state) {
+    m_state = &state;
     if (!m_shader.build("interface", shaders::kUiVertex, shaders::kUiFragment)) {
         return false;
     }
-    m_text.init();
+    m_text.init(state);
     glGenVertexArrays(1, &m_vao);
     glGenBuffers(1, &m_vertexBuffer);
     glGenBuffers(1, &m_indexBuffer);
@@ -79,6 +85,7 @@ bool UiPainter::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     m_shader.use();
     glUniform1i(m_shader.uniform("uTexture"), 0);
+    m_state->forget();
     return true;
 }
 
@@ -93,7 +100,7 @@ GLuint UiPainter::pictureTexture(const std::shared_ptr<Picture>& picture, uint64
         glGenTextures(1, &e.texture);
     }
     if (!same || e.version != picture->version) {
-        glBindTexture(GL_TEXTURE_2D, e.texture);
+        m_state->bindTexture(0, e.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, picture->rgba.data());
@@ -108,8 +115,8 @@ GLuint UiPainter::pictureTexture(const std::shared_ptr<Picture>& picture, uint64
     return e.texture;
 }
 
-int UiPainter::draw(const std::vector<Widget*>& widgets, glm::ivec2 screen, uint64_t frame) {
-    m_drawCalls = 0;
+UiPainter::Counts UiPainter::draw(const std::vector<Widget*>& widgets, glm::ivec2 screen, uint64_t frame) {
+    m_counts = {};
     m_vertices.clear();
     m_indices.clear();
     m_texture = 0;
@@ -119,9 +126,8 @@ int UiPainter::draw(const std::vector<Widget*>& widgets, glm::ivec2 screen, uint
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    m_shader.use();
+    m_state->useProgram(m_shader.program());
     glUniform2f(m_shader.uniform("uScreen"), float(screen.x), float(screen.y));
-    glActiveTexture(GL_TEXTURE0);
     for (Widget* w : widgets) {
         if (auto* image = dynamic_cast<Image*>(w)) {
             drawImage(*image, frame);
@@ -143,8 +149,10 @@ int UiPainter::draw(const std::vector<Widget*>& widgets, glm::ivec2 screen, uint
                 ++it;
             }
         }
+        // A freed texture's name may come back for a new one.
+        m_state->forget();
     }
-    return m_drawCalls;
+    return m_counts;
 }
 
 void UiPainter::use(GLuint texture) {
@@ -158,19 +166,19 @@ void UiPainter::flush() {
     if (m_indices.empty()) {
         return;
     }
-    glBindVertexArray(m_vao);
+    m_state->bindVertexArray(m_vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(),
                  GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * sizeof(uint32_t)), m_indices.data(),
                  GL_STREAM_DRAW);
-    glBindTexture(GL_TEXTURE_2D, m_texture ? m_texture : m_white);
+    m_state->bindTexture(0, m_texture ? m_texture : m_white);
     glDrawElements(GL_TRIANGLES, GLsizei(m_indices.size()), GL_UNSIGNED_INT, nullptr);
-    ++m_drawCalls;
+    ++m_counts.drawCalls;
+    m_counts.triangles += int64_t(m_indices.size() / 3);
     m_vertices.clear();
     m_indices.clear();
-    glBindVertexArray(0);
 }
 
 UiPainter::Vertex UiPainter::vertex(Vec2 p, Vec2 uv, Vec4 c, Vec2 shapeLo, Vec2 shapeHi, float radius) const {

@@ -2,6 +2,7 @@
 // Draws the interface (UiSystem::drawList) over the 3D view in one or a few batched draws.
 #include "engine/core/Math.h"
 #include "engine/render/gl/GlShader.h"
+#include "engine/render/gl/GlState.h"
 #include "engine/render/gl/TextCache.h"
 
 #include <epoxy/gl.h>
@@ -31,9 +32,15 @@ public:
     UiPainter& operator=(const UiPainter&) = delete;
 
     /// Compiles the shader and opens the font; false when the shader fails (text failing only logs).
-    bool init();
-    /// Draws `widgets` onto the window's framebuffer of `screen` pixels. Returns the draw calls made.
-    int draw(const std::vector<Widget*>& widgets, glm::ivec2 screen, uint64_t frame);
+    /// `state` is the context's binding cache; it must outlive the painter.
+    bool init(GlState& state);
+    /// What one draw() made.
+    struct Counts {
+        int drawCalls = 0;
+        int64_t triangles = 0;
+    };
+    /// Draws `widgets` onto the window's framebuffer of `screen` pixels.
+    Counts draw(const std::vector<Widget*>& widgets, glm::ivec2 screen, uint64_t frame);
     /// Frees the rendered text lines and the pictures' textures (the system is short of memory);
     /// both are made again when next drawn. Returns how many were freed.
     size_t dropCaches();
@@ -62,6 +69,7 @@ private:
     void flush();
     GLuint pictureTexture(const std::shared_ptr<Picture>& picture, uint64_t frame);
 
+    GlState* m_state = nullptr;
     GlShader m_shader;
     TextCache m_text;
     GLuint m_vao = 0;
@@ -69,7 +77,7 @@ private:
     GLuint m_indexBuffer = 0;
     GLuint m_white = 0;
     GLuint m_texture = 0; ///< texture of the batch being built
-    int m_drawCalls = 0;
+    Counts m_counts;
     std::vector<Vertex> m_vertices;
     std::vector<uint32_t> m_indices;
     struct PictureEntry {

@@ -4,7 +4,11 @@
 #include "../DemoScene.h"
 
 #include "engine/platform/Window.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -177,6 +181,42 @@ TEST_F(WindowSmokeTest, PaintingASharedMaterialRepaintsTheCar) {
     // Only the tail lights stay red.
     EXPECT_LT(after.red, before.red / 4);
     EXPECT_GT(after.blue, before.red / 2);
+}
+
+TEST_F(WindowSmokeTest, PiecesOutOfViewAreNotDrawnAndOnlyThoseNearTheViewThrowShadows) {
+    render_test::DemoScene s = render_test::buildDemoScene(tw.world());
+    engine::QualitySettings::setQualityLevel(4);
+    const engine::Vec3 cam = s.camera->transform().position();
+    const engine::Vec3 ahead = s.camera->transform().forward();
+    engine::GameObject* box = tw.make("Crate");
+    box->addComponent<engine::MeshRenderer>(engine::Mesh::box({2.0f, 2.0f, 2.0f}),
+                                            engine::Material::create("Crate", {0.2f, 0.6f, 0.2f, 1}));
+    struct Case {
+        const char* where;
+        engine::Vec3 at;
+        bool drawn;
+        bool throwsShadow;
+    };
+    const Case cases[] = {
+        {"in front of the camera", cam + ahead * 8.0f, true, true},
+        {"just behind the camera", cam - ahead * 6.0f, false, true},
+        {"far ahead, beyond the shadowed ground", cam + ahead * 300.0f, true, false},
+        {"far behind", cam - ahead * 300.0f, false, false},
+    };
+    box->setActive(false);
+    drawFrames(1);
+    const engine::gl::RenderStats without = renderer->stats();
+    box->setActive(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        box->transform().setPosition(c.at);
+        drawFrames(1);
+        const engine::gl::RenderStats& with = renderer->stats();
+        // The depth pass and the colour pass each draw a piece in view once.
+        EXPECT_EQ(with.instances - without.instances, (c.drawn ? 2 : 0) + (c.throwsShadow ? 1 : 0));
+        EXPECT_EQ(with.culled - without.culled, c.drawn ? 0 : 1);
+    }
+    engine::QualitySettings::setQualityLevel(5);
 }
 
 TEST_F(WindowSmokeTest, VignetteDarkensTheCornersOnly) {
