@@ -8,6 +8,7 @@
 //
 //   build/release/bench_CityFrameBench [--frames N] [--levels 1,3,4,default] [--screenshots DIR]
 //                                      [benchmark flags]
+#include "Percentile.h"
 #include "app/GameHost.h"
 #include "app/Registration.h"
 #include "app/ScriptDriveCommand.h"
@@ -45,14 +46,7 @@ std::string g_screenshots;
 /// The measured frame whose picture is kept (left out of the figures: reading it back costs).
 constexpr int kShotFrame = 240;
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) {
-        return 0.0;
-    }
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[i];
-}
+using bench::percentile;
 
 /// Round the block north-east of the spawn, keeping to the right-hand lane: north up the avenue,
 /// right at each crossing, four times round. Slow through the corners, a city pace between them

@@ -2,6 +2,7 @@
 // frame as the game runs it (input, physics with every car, traffic, the level's components, the
 // interface), without drawing. The budget is 2 ms; the median and the 99th percentile are reported.
 #include "BenchMain.h"
+#include "Percentile.h"
 #include "app/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
@@ -22,14 +23,7 @@
 
 namespace {
 
-double percentile(std::vector<double> samples, double q) {
-    if (samples.empty()) {
-        return 0.0;
-    }
-    std::sort(samples.begin(), samples.end());
-    const auto i = static_cast<size_t>(q * static_cast<double>(samples.size() - 1) + 0.5);
-    return samples[std::min(i, samples.size() - 1)];
-}
+using bench::percentile;
 
 /// The game launched headless on a scripted device, with its own data folder and a quiet log.
 struct HeadlessGame {

@@ -4,6 +4,7 @@
 // game runs it (input, physics, the level's triggers, traffic, the interface), without drawing. The
 // budget is 2 ms; the median and the 99th percentile are reported.
 #include "BenchMain.h"
+#include "Percentile.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/traffic/TrafficLane.h"
@@ -23,14 +24,7 @@
 
 namespace {
 
-double percentile(std::vector<double> samples, double q) {
-    if (samples.empty()) {
-        return 0.0;
-    }
-    std::sort(samples.begin(), samples.end());
-    const auto i = static_cast<size_t>(q * static_cast<double>(samples.size() - 1) + 0.5);
-    return samples[std::min(i, samples.size() - 1)];
-}
+using bench::percentile;
 
 /// Times `frames` frames of `g`, each after `controls` gave the car its pedals (untimed).
 template <class Controls>

@@ -5,6 +5,7 @@
 //
 //   build/release/bench_RenderBench [--frames N] [--quality 0..5] [--screenshot FILE] [benchmark flags]
 #include "../tests/engine/render/DemoScene.h"
+#include "Percentile.h"
 
 #include "app/Registration.h"
 #include "engine/platform/Window.h"
@@ -63,11 +64,7 @@ double residentMegabytes(const char* key) {
     return 0;
 }
 
-double percentile(std::vector<double> v, double p) {
-    std::sort(v.begin(), v.end());
-    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[i];
-}
+using bench::percentile;
 
 void BM_DemoSceneFrame(benchmark::State& state) {
     auto window = engine::Window::open({.title = "Tarmac render bench", .vsync = false});

@@ -6,6 +6,7 @@
 // it (input, physics, the level's triggers, the controllers, the interface), without drawing. The
 // budget is 2 ms; the median and the 99th percentile are reported.
 #include "BenchMain.h"
+#include "Percentile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/vehicle/CarController.h"
@@ -22,14 +23,7 @@
 
 namespace {
 
-double percentile(std::vector<double> samples, double q) {
-    if (samples.empty()) {
-        return 0.0;
-    }
-    std::sort(samples.begin(), samples.end());
-    const auto i = static_cast<size_t>(q * static_cast<double>(samples.size() - 1) + 0.5);
-    return samples[std::min(i, samples.size() - 1)];
-}
+using bench::percentile;
 
 const char* kSetUp = "device os \"Android OS 8.1.0 / API-27\"\ndevice memory 1024\npref set int firstrun 1\n"
                      "pref set int PolicyAgreed 1\nads fill A off\nads fill B off\npref set int carnum 0\n";

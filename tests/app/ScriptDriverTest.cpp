@@ -5,6 +5,7 @@
 #include "app/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "support/CapturedErrors.h"
 #include "support/GameSession.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +19,7 @@ namespace {
 
 using engine::Preferences;
 
-/// Collects what is written to std::cerr while it lives.
-class CapturedErrors {
-public:
-    CapturedErrors() : m_old(std::cerr.rdbuf(m_text.rdbuf())) {}
-    ~CapturedErrors() { std::cerr.rdbuf(m_old); }
-    CapturedErrors(const CapturedErrors&) = delete;
-    CapturedErrors& operator=(const CapturedErrors&) = delete;
-    std::string text() const { return m_text.str(); }
-
-private:
-    std::ostringstream m_text;
-    std::streambuf* m_old;
-};
+using testing_support::CapturedErrors;
 
 /// A launched game on the scripted device with the program's full command set.
 class ScriptDriverTest : public ::testing::Test {

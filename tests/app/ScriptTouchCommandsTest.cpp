@@ -3,6 +3,7 @@
 #include "app/ScriptTouchCommands.h"
 #include "engine/platform/FingerTracker.h"
 #include "engine/platform/Input.h"
+#include "support/CapturedErrors.h"
 #include "support/GameSession.h"
 
 #include <glm/geometric.hpp>
@@ -14,19 +15,7 @@
 
 namespace {
 
-/// Collects what is written to std::cerr while it lives.
-class CapturedErrors {
-public:
-    CapturedErrors() : m_old(std::cerr.rdbuf(m_text.rdbuf())) {}
-    ~CapturedErrors() { std::cerr.rdbuf(m_old); }
-    CapturedErrors(const CapturedErrors&) = delete;
-    CapturedErrors& operator=(const CapturedErrors&) = delete;
-    std::string text() const { return m_text.str(); }
-
-private:
-    std::ostringstream m_text;
-    std::streambuf* m_old;
-};
+using testing_support::CapturedErrors;
 
 class ScriptTouchCommandsTest : public ::testing::Test {
 protected:
