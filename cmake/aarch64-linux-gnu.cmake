@@ -11,6 +11,11 @@ get_filename_component(TARMAC_ARM64_SYSROOT "${TARMAC_ARM64_SYSROOT}" ABSOLUTE)
 
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+# GCC 12 for arm64 at -O2 sees std::string's move out of a concatenation (inlined from the C++
+# library's own code) read and write past its small buffer (array-bounds, stringop-overflow); the
+# same sources give no such warning for x86-64, and the C++ library is not ours to change. Warnings
+# stay errors otherwise.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-array-bounds -Wno-stringop-overflow")
 set(CMAKE_SYSROOT "${TARMAC_ARM64_SYSROOT}")
 set(CMAKE_FIND_ROOT_PATH "${TARMAC_ARM64_SYSROOT}")
 # Tools come from this machine; libraries, headers and package files only from the arm64 folder.
