@@ -15,7 +15,13 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 # library's own code) read and write past its small buffer (array-bounds, stringop-overflow); the
 # same sources give no such warning for x86-64, and the C++ library is not ours to change. Warnings
 # stay errors otherwise.
-set(CMAKE_CXX_FLAGS_INIT "-Wno-array-bounds -Wno-stringop-overflow")
+#
+# -ffp-contract=off: GCC fuses a * b + c into one multiply-add on arm64, which rounds once where
+# x86-64 (whose baseline has no fused multiply-add) rounds twice. The car's physics feeds every
+# step's result into the next, so those last bits grew within seconds into another path (a car that
+# missed a wall on x86-64 hit it on arm64). Unfused, the game's own arithmetic rounds as it does on
+# the desktop; docs/android.md asks the same of the phone build.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-array-bounds -Wno-stringop-overflow -ffp-contract=off")
 set(CMAKE_SYSROOT "${TARMAC_ARM64_SYSROOT}")
 set(CMAKE_FIND_ROOT_PATH "${TARMAC_ARM64_SYSROOT}")
 # Tools come from this machine; libraries, headers and package files only from the arm64 folder.
