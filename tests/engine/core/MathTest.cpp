@@ -85,5 +85,18 @@ TEST(MathTest, EulerAnglesFollowTheGameConvention) {
     EXPECT_NEAR(angleBetween(zxy, composed), 0.0f, 1e-3f);
 }
 
+TEST(MathTest, AProductIsRoundedBeforeItIsAdded) {
+    // The simulation carries each step's last bits into the next, so every build must round alike:
+    // a compiler allowed to fuse a * b + c into one multiply-add (arm64 without -ffp-contract=off)
+    // rounds once, and the drives of the tests take other paths there. The inputs come through
+    // volatile so the sum is worked out at run time by the code the build makes.
+    volatile float a = 1.0f + 0x1p-12f;
+    volatile float b = 1.0f + 0x1p-12f;
+    const float product = a * b; // 1 + 2^-11 + 2^-24: the last term is lost to rounding
+    volatile float minusProduct = -product;
+    const float sum = a * b + minusProduct;
+    EXPECT_EQ(sum, 0.0f) << "the product was not rounded before the add (fused multiply-add)";
+}
+
 } // namespace
 } // namespace engine
