@@ -55,6 +55,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--gles") {
+            o.gles = true;
         } else if (a == "--dump") {
             o.dump = true;
         } else if (a == "--help" || a == "-h") {
@@ -198,6 +200,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 std::string usage() {
     return "usage: tarmac [flags]\n"
            "  --headless          run without a window\n"
+           "  --gles              draw on an OpenGL ES 3.0 context (a phone's) instead of OpenGL 3.3\n"
            "  --frames N          stop after N frames\n"
            "  --data-dir DIR      keep the saved game in DIR\n"
            "  --scene NAME        start at scene NAME of the build list\n"

@@ -24,6 +24,7 @@ struct Options {
     /// --window WxH: the window's size in screen coordinates (a phone's 2400x1080, say).
     int windowWidth = 1280;
     int windowHeight = 720;
+    bool gles = false; ///< --gles: the window draws on an OpenGL ES 3.0 context, as a phone does
     std::optional<engine::LogLevel> logLevel; ///< --log-level; else the host's default
     bool help = false;
     /// --check-content [FOLDER]: check every content file (empty: the shipped assets/) and exit.

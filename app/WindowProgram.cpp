@@ -54,6 +54,7 @@ std::unique_ptr<WindowProgram> WindowProgram::open(GameHost& host, bool interact
     options.vsync = interactive;
     options.width = width;
     options.height = height;
+    options.gles = host.options().gles;
     auto window = engine::Window::open(options);
     if (!window) {
         return nullptr;

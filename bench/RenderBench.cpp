@@ -3,7 +3,9 @@
 // memory. Needs a display: without one it runs itself again under xvfb-run (Mesa's software GL),
 // or falls back to SDL's offscreen driver.
 //
-//   build/release/bench_RenderBench [--frames N] [--quality 0..5] [--screenshot FILE] [benchmark flags]
+//   build/release/bench_RenderBench [--frames N] [--quality 0..5] [--gles] [--screenshot FILE]
+//                                   [benchmark flags]
+// --gles draws on an OpenGL ES 3.0 context, as a phone does.
 #include "../tests/engine/render/DemoScene.h"
 #include "Percentile.h"
 
@@ -35,6 +37,7 @@ using Clock = std::chrono::steady_clock;
 
 int g_frames = 600;
 int g_quality = 5;
+bool g_gles = false;
 std::string g_screenshot;
 
 // Seconds since this process was started by the kernel (10 ms resolution).
@@ -67,7 +70,7 @@ double residentMegabytes(const char* key) {
 using bench::percentile;
 
 void BM_DemoSceneFrame(benchmark::State& state) {
-    auto window = engine::Window::open({.title = "Tarmac render bench", .vsync = false});
+    auto window = engine::Window::open({.title = "Tarmac render bench", .vsync = false, .gles = g_gles});
     if (!window) {
         state.SkipWithError("no window");
         return;
@@ -132,13 +135,13 @@ void BM_DemoSceneFrame(benchmark::State& state) {
     state.counters["instances"] = stats.instances;
     fmt::print(
         stderr,
-        "render bench: {} frames at {}x{}, quality {}: median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; "
+        "render bench: {} frames at {}x{}, quality {}{}: median {:.2f} ms, p99 {:.2f} ms, max {:.2f} ms; "
         "first frame {:.3f} s after start; resident {:.0f} MB (peak {:.0f} MB); {} draw calls, {} "
         "instances drawn, {} culled\n",
-        frameMs.size(), stats.sceneSize.x, stats.sceneSize.y, g_quality, percentile(frameMs, 0.5),
-        percentile(frameMs, 0.99), *std::max_element(frameMs.begin(), frameMs.end()), firstFrame,
-        residentMegabytes("VmRSS:"), residentMegabytes("VmHWM:"), stats.drawCalls, stats.instances,
-        stats.culled);
+        frameMs.size(), stats.sceneSize.x, stats.sceneSize.y, g_quality, g_gles ? " (OpenGL ES 3.0)" : "",
+        percentile(frameMs, 0.5), percentile(frameMs, 0.99),
+        *std::max_element(frameMs.begin(), frameMs.end()), firstFrame, residentMegabytes("VmRSS:"),
+        residentMegabytes("VmHWM:"), stats.drawCalls, stats.instances, stats.culled);
 }
 BENCHMARK(BM_DemoSceneFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -153,6 +156,8 @@ int main(int argc, char** argv) {
             g_frames = std::max(10, std::atoi(argv[++i]));
         } else if (a == "--quality" && i + 1 < argc) {
             g_quality = std::atoi(argv[++i]);
+        } else if (a == "--gles") {
+            g_gles = true;
         } else if (a == "--screenshot" && i + 1 < argc) {
             g_screenshot = argv[++i];
         } else {

@@ -24,6 +24,7 @@ struct WindowOptions {
     bool vsync = true;       ///< wait for the display on swap (off for benchmarks)
     bool fullscreen = false; ///< start in desktop fullscreen (F11 toggles)
     bool resizable = true;   ///< the player may drag its size
+    bool gles = false;       ///< an OpenGL ES 3.0 context (a phone's) instead of OpenGL 3.3 core
 };
 
 /// An RGBA8 image read back from the window, rows top to bottom.

@@ -144,3 +144,15 @@ TEST(Options, CheckContentTakesAnOptionalFolder) {
 }
 
 } // namespace
+
+TEST(Options, GlesAsksForThePhonesContext) {
+    std::string error;
+    const auto plain = app::parseOptions({"--window", "1280x720"}, error);
+    ASSERT_TRUE(plain.has_value()) << error;
+    EXPECT_FALSE(plain->gles);
+    const auto gles = app::parseOptions({"--gles", "--window", "2400x1080"}, error);
+    ASSERT_TRUE(gles.has_value()) << error;
+    EXPECT_TRUE(gles->gles);
+    EXPECT_EQ(gles->windowWidth, 2400);
+    EXPECT_NE(app::usage().find("--gles"), std::string::npos);
+}

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,12 +12,20 @@ namespace {
 
 // The precisions are what GLSL ES 3.00 needs spelled out (it has no default for shadow samplers);
 // desktop GLSL accepts and ignores them.
-const char* const kPrelude =
-    "#version 330 core\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+const char* const kPrecisions =
+    "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+
+/// The version line for the context in use: GLSL ES 3.00 on an ES context, 3.30 core otherwise.
+const std::string& prelude() {
+    static const std::string desktop = std::string("#version 330 core\n") + kPrecisions;
+    static const std::string es = std::string("#version 300 es\n") + kPrecisions;
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version && std::string_view(version).find("OpenGL ES") != std::string_view::npos ? es : desktop;
+}
 
 GLuint compile(GLenum kind, const std::string& name, const char* body) {
     const GLuint s = glCreateShader(kind);
-    const char* parts[2] = {kPrelude, body};
+    const char* parts[2] = {prelude().c_str(), body};
     glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
