@@ -9,6 +9,7 @@
 //   build/release/bench_CityFrameBench [--frames N] [--levels 1,3,4,default] [--screenshots DIR]
 //                                      [benchmark flags]
 #include "Percentile.h"
+#include "WindowedRun.h"
 #include "app/GameHost.h"
 #include "app/Registration.h"
 #include "app/ScriptDriveCommand.h"
@@ -236,21 +237,7 @@ int main(int argc, char** argv) {
             rest.push_back(argv[i]);
         }
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("TARMAC_BENCH_UNDER_XVFB") &&
-        std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-        // Run again under a virtual X server: the figure is for a real window.
-        setenv("TARMAC_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<const char*> args{"xvfb-run", "-a", "-s", "-screen 0 1920x1080x24"};
-        for (int i = 0; i < argc; ++i) {
-            args.push_back(argv[i]);
-        }
-        args.push_back(nullptr);
-        execvp("xvfb-run", const_cast<char* const*>(args.data()));
-        fmt::print(stderr, "city bench: xvfb-run did not start; using the offscreen driver\n");
-    }
-    if (!std::getenv("DISPLAY")) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    }
+    bench::runInAWindowSystem(argc, argv, "1920x1080x24", "city bench");
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::stringstream list(levels);
     for (std::string item; std::getline(list, item, ',');) {

@@ -8,6 +8,7 @@
 // --gles draws on an OpenGL ES 3.0 context, as a phone does.
 #include "../tests/engine/render/DemoScene.h"
 #include "Percentile.h"
+#include "WindowedRun.h"
 
 #include "app/Registration.h"
 #include "engine/platform/Window.h"
@@ -164,21 +165,7 @@ int main(int argc, char** argv) {
             rest.push_back(argv[i]);
         }
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("TARMAC_BENCH_UNDER_XVFB") &&
-        std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
-        // Run again under a virtual X server at the reference size: the figure is for a real window.
-        setenv("TARMAC_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<const char*> args{"xvfb-run", "-a", "-s", "-screen 0 1280x720x24"};
-        for (int i = 0; i < argc; ++i) {
-            args.push_back(argv[i]);
-        }
-        args.push_back(nullptr);
-        execvp("xvfb-run", const_cast<char* const*>(args.data()));
-        fmt::print(stderr, "render bench: xvfb-run did not start; using the offscreen driver\n");
-    }
-    if (!std::getenv("DISPLAY")) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    }
+    bench::runInAWindowSystem(argc, argv, "1280x720x24", "render bench");
     int count = int(rest.size());
     benchmark::Initialize(&count, rest.data());
     benchmark::RunSpecifiedBenchmarks();

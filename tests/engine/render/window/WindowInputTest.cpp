@@ -1,5 +1,6 @@
 // The window's event pump feeding Input: keys, the mouse as touch 0 in canvas pixels, F11 kept for
 // fullscreen, focus loss releasing everything, and closing.
+#include "OpenWindowTest.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/Canvas.h"
@@ -11,18 +12,13 @@
 
 namespace {
 
-class WindowInputTest : public ::testing::Test {
+class WindowInputTest : public window_test::OpenWindowTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-                GTEST_SKIP() << "no display and no xvfb-run";
-            }
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        OpenWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        window = engine::Window::open({.vsync = false});
-        ASSERT_NE(window, nullptr);
-        window->pumpEvents(); // whatever the window system sent on opening
         engine::Input::current().reset();
     }
     void TearDown() override { engine::Input::current().reset(); }
@@ -48,8 +44,6 @@ protected:
         e.button.y = y;
         push(e);
     }
-
-    std::unique_ptr<engine::Window> window;
 };
 
 TEST_F(WindowInputTest, KeysReachInputAndF11StaysWithTheWindow) {

@@ -3,6 +3,7 @@
 // text and picture textures is made good on the next frame.
 #include "../DemoScene.h"
 
+#include "OpenWindowTest.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -20,18 +21,13 @@ namespace {
 using engine::AppLifecycle;
 using engine::LifecycleEvent;
 
-class WindowLifecycleTest : public ::testing::Test {
+class WindowLifecycleTest : public window_test::OpenWindowTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) {
-            if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
-                GTEST_SKIP() << "no display and no xvfb-run";
-            }
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        OpenWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        window = engine::Window::open({.vsync = false});
-        ASSERT_NE(window, nullptr);
-        window->pumpEvents(); // whatever the window system sent on opening
         AppLifecycle::current().resetState();
         m_listener = AppLifecycle::current().listen([this](LifecycleEvent e) { heard.push_back(e); });
     }
@@ -51,7 +47,6 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
 
-    std::unique_ptr<engine::Window> window;
     std::vector<LifecycleEvent> heard;
 
 private:
