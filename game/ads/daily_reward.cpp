@@ -5,7 +5,7 @@
 #include "engine/prefs/DateTimeText.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Text.h"
-#include "game/ads/AdCalls.h"
+#include "game/ads/RewardPanelParts.h"
 #include "game/state/Keys.h"
 #include "game/state/Wallet.h"
 
@@ -55,26 +55,6 @@ void setChildText(engine::GameObject& o, size_t index, std::string text) {
 void showChild(engine::GameObject& o, size_t index, bool shown) {
     if (engine::GameObject* c = childOf(o, index)) {
         c->setActive(shown);
-    }
-}
-
-bool requestAd(std::string_view reward) {
-    AdCalls* manager = AdCalls::instance.get();
-    if (manager == nullptr) {
-        engine::log().info("daily_reward: no ad manager; no ad for '{}'", reward);
-        return false;
-    }
-    manager->RewardVideo(std::string(reward));
-    return AdCalls::isadactivated;
-}
-
-std::string textOf(std::chrono::system_clock::time_point t) {
-    return t == std::chrono::system_clock::time_point{} ? std::string() : engine::encodeDateTime(t);
-}
-
-void readText(std::string_view text, std::chrono::system_clock::time_point& out) {
-    if (const auto t = engine::decodeDateTime(text)) {
-        out = *t;
     }
 }
 
@@ -155,7 +135,7 @@ void daily_reward::button() {
 }
 
 void daily_reward::ladder(int index) {
-    if (requestAd(rewardOfStep(index))) {
+    if (reward_panel::requestAd(rewardOfStep(index), "daily_reward")) {
         if (engine::Button* b = ladderButton(index)) {
             b->interactable = false;
         }
@@ -224,16 +204,16 @@ void daily_reward::attheend() {
 }
 
 std::string daily_reward::currentDateText() const {
-    return textOf(currentDate);
+    return reward_panel::timeText(currentDate);
 }
 void daily_reward::setCurrentDateText(std::string text) {
-    readText(text, currentDate);
+    reward_panel::readTime(text, currentDate);
 }
 std::string daily_reward::oldDateText() const {
-    return textOf(oldDate);
+    return reward_panel::timeText(oldDate);
 }
 void daily_reward::setOldDateText(std::string text) {
-    readText(text, oldDate);
+    reward_panel::readTime(text, oldDate);
 }
 
 } // namespace game

@@ -4,7 +4,7 @@
 #include "engine/platform/DeviceServices.h"
 #include "engine/prefs/DateTimeText.h"
 #include "engine/prefs/Preferences.h"
-#include "game/ads/AdCalls.h"
+#include "game/ads/RewardPanelParts.h"
 #include "game/state/Keys.h"
 
 #include <algorithm>
@@ -49,27 +49,6 @@ void showChild(engine::Component& widget, size_t index, bool shown) {
 void show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) {
         object->setActive(shown);
-    }
-}
-
-/// Asks the ad manager for a rewarded ad; true when one started. Without a manager nothing can start.
-bool requestAd(std::string_view reward) {
-    AdCalls* manager = AdCalls::instance.get();
-    if (manager == nullptr) {
-        engine::log().info("daily_reward1: no ad manager; no ad for '{}'", reward);
-        return false;
-    }
-    manager->RewardVideo(std::string(reward));
-    return AdCalls::isadactivated;
-}
-
-std::string textOf(std::chrono::system_clock::time_point t) {
-    return t == std::chrono::system_clock::time_point{} ? std::string() : engine::encodeDateTime(t);
-}
-
-void readText(std::string_view text, std::chrono::system_clock::time_point& out) {
-    if (const auto t = engine::decodeDateTime(text)) {
-        out = *t;
     }
 }
 
@@ -160,7 +139,7 @@ void daily_reward1::claim(int index) {
         reward = kOwnedCarReward;
         invoke("myfunc", kNoticeSeconds, &daily_reward1::myfunc);
     }
-    if (requestAd(reward)) {
+    if (reward_panel::requestAd(reward, "daily_reward1")) {
         currentDate = engine::DeviceServices::current().now();
         oldDate = currentDate;
         engine::Preferences::setString(keys::date, engine::encodeDateTime(currentDate));
@@ -211,16 +190,16 @@ void daily_reward1::myfunc2() {
 }
 
 std::string daily_reward1::currentDateText() const {
-    return textOf(currentDate);
+    return reward_panel::timeText(currentDate);
 }
 void daily_reward1::setCurrentDateText(std::string text) {
-    readText(text, currentDate);
+    reward_panel::readTime(text, currentDate);
 }
 std::string daily_reward1::oldDateText() const {
-    return textOf(oldDate);
+    return reward_panel::timeText(oldDate);
 }
 void daily_reward1::setOldDateText(std::string text) {
-    readText(text, oldDate);
+    reward_panel::readTime(text, oldDate);
 }
 
 } // namespace game
