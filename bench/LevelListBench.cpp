@@ -62,7 +62,7 @@ void BM_LevelListBusiestLevelFrame(benchmark::State& state) {
         state.SkipWithError("the level did not load");
         return;
     }
-    testing_support::RoadDriver driver(testing_support::roadOf(*game->Levels[size_t(last)]));
+    testing_support::RouteDriver driver(testing_support::roadOf(*game->Levels[size_t(last)]), false);
     timeFrames(state, g, [&](const engine::CarController& car) { return driver.controls(car); });
     state.counters["finished"] = game->levelCompletePanel->activeInHierarchy() ? 1.0 : 0.0;
     state.counters["failed"] = game->levelFailedPanel->activeInHierarchy() ? 1.0 : 0.0;
@@ -81,13 +81,13 @@ void BM_EndlessDriveFrame(benchmark::State& state) {
         state.SkipWithError("the ring road did not load");
         return;
     }
-    std::vector<testing_support::RoadPoint> route;
+    std::vector<testing_support::RoutePoint> route;
     for (int lap = 0; lap < 3; ++lap) {
         for (const engine::Vec3& p : points->worldPoints()) {
             route.push_back({p, 90.0f});
         }
     }
-    testing_support::RoadDriver driver(std::move(route));
+    testing_support::RouteDriver driver(std::move(route), false);
     timeFrames(state, g, [&](const engine::CarController& car) { return driver.controls(car); });
     int traffic = 0;
     for (auto* manager : g.world().findObjectsOfType<engine::TrafficManager>()) {

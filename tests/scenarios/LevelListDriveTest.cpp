@@ -19,9 +19,9 @@
 namespace {
 
 using engine::Vec3;
-using testing_support::RoadDriver;
 using testing_support::roadOf;
-using testing_support::RoadPoint;
+using testing_support::RouteDriver;
+using testing_support::RoutePoint;
 
 std::vector<std::string> levelFiles() {
     return engine::content::ContentLibrary::listFolder(scenes::levellist::kLevelFolder);
@@ -48,9 +48,9 @@ TEST_P(LevelListDrive, ADriverFollowingTheRoadFinishesTheLevelWithoutFailing) {
     const engine::GameObject* level = game->Levels[size_t(k)].get();
     ASSERT_NE(level, nullptr);
     ASSERT_TRUE(level->activeSelf());
-    const std::vector<RoadPoint> route = roadOf(*level);
+    const std::vector<RoutePoint> route = roadOf(*level);
     ASSERT_GE(route.size(), 4u);
-    RoadDriver driver(route);
+    RouteDriver driver(route, false);
     int frames = 0;
     for (; frames < 150 * 60 && !game->levelCompletePanel->activeInHierarchy(); ++frames) {
         const auto* car = engine::CarController::current();

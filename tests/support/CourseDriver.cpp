@@ -97,7 +97,7 @@ std::string RouteDriver::controls(const engine::CarController& car) {
     }
     float throttle = car.speed() < kmh ? 1.0f : 0.0f;
     float brake = car.speed() > kmh + 5.0f ? 1.0f : 0.0f;
-    m_stuck = car.speed() < 3.0f && m_reversing == 0 ? m_stuck + 1 : 0;
+    m_stuck = m_backOffWhenStuck && car.speed() < 3.0f && m_reversing == 0 ? m_stuck + 1 : 0;
     if (m_stuck > 60) {
         m_reversing = 60;
     }

@@ -27,10 +27,12 @@ struct RoutePoint {
 std::vector<RoutePoint> routeOf(const engine::GameObject& level);
 
 /// A driver following a route: steers for a point a little way ahead on it and holds each stretch's
-/// speed, braking in time for the slow points ahead (at a gentle 2.5 m/s²).
+/// speed, braking in time for the slow points ahead (at a gentle 2.5 m/s²). With `backOffWhenStuck`
+/// a car held below 3 km/h for a second reverses for a second with the wheel turned the other way.
 class RouteDriver {
 public:
-    explicit RouteDriver(std::vector<RoutePoint> route) : m_route(std::move(route)) {}
+    explicit RouteDriver(std::vector<RoutePoint> route, bool backOffWhenStuck = true)
+        : m_route(std::move(route)), m_backOffWhenStuck(backOffWhenStuck) {}
 
     /// The pedals and steering for this frame, as a `drive` command.
     std::string controls(const engine::CarController& car);
@@ -42,6 +44,7 @@ private:
     engine::Vec3 pointAhead(engine::Vec3 at, float lead) const;
 
     std::vector<RoutePoint> m_route;
+    bool m_backOffWhenStuck;
     size_t m_next = 0;
     int m_stuck = 0;
     int m_reversing = 0;

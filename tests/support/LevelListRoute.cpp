@@ -20,11 +20,11 @@ Vec3 flat(Vec3 v) {
 
 } // namespace
 
-std::vector<RoadPoint> roadOf(const engine::GameObject& level) {
+std::vector<RoutePoint> roadOf(const engine::GameObject& level) {
     constexpr float kCruise = 120.0f;
     // Off a ramp at a steady speed, so the car flies a short way and lands square on its wheels.
     constexpr float kJump = 90.0f;
-    std::vector<RoadPoint> route;
+    std::vector<RoutePoint> route;
     const engine::GameObject* lastTurn = nullptr;
     for (const engine::GameObject* piece : level.children()) {
         const std::string& name = piece->name();
@@ -55,58 +55,6 @@ std::vector<RoadPoint> roadOf(const engine::GameObject& level) {
         route.push_back({t.position() + ahead * half, kmh});
     }
     return route;
-}
-
-std::string RoadDriver::controls(const engine::CarController& car) {
-    const Vec3 at = flat(car.gameObject().transform().position());
-    while (m_next + 1 < m_route.size() && along(m_next, at) >= 1.0f) {
-        ++m_next;
-    }
-    const Vec3 target = pointAhead(at, std::clamp(car.speed() / 3.6f * 0.45f, 3.5f, 12.0f));
-    const Vec3 ahead = flat(car.gameObject().transform().forward());
-    const Vec3 to = target - at;
-    const float off = std::atan2(glm::cross(ahead, to).y, glm::dot(ahead, to));
-    const float steer = std::clamp(off / 0.4f, -1.0f, 1.0f);
-    float kmh = m_route[m_next].kmh;
-    const size_t coming = std::min(m_next + 1, m_route.size() - 1);
-    float metres = glm::length(flat(m_route[coming].at) - at);
-    for (size_t k = coming; k < m_route.size() && metres < 200.0f; ++k) {
-        if (k > coming) {
-            metres += glm::length(flat(m_route[k].at - m_route[k - 1].at));
-        }
-        const float v = m_route[k].kmh / 3.6f;
-        kmh = std::min(kmh, 3.6f * std::sqrt(v * v + 2.0f * 2.5f * std::max(metres - 10.0f, 0.0f)));
-    }
-    const float throttle = car.speed() < kmh ? 1.0f : 0.0f;
-    const float brake = car.speed() > kmh + 5.0f ? 1.0f : 0.0f;
-    return fmt::format("drive {:.3f} {:.3f} {:.3f}\n", throttle, steer, brake);
-}
-
-float RoadDriver::along(size_t k, Vec3 at) const {
-    const Vec3 a = flat(m_route[k].at);
-    const Vec3 d = flat(m_route[k + 1].at) - a;
-    const float length2 = glm::dot(d, d);
-    return length2 < 1e-4f ? 1.0f : glm::dot(at - a, d) / length2;
-}
-
-Vec3 RoadDriver::pointAhead(Vec3 at, float lead) const {
-    if (m_next + 1 >= m_route.size()) {
-        return flat(m_route.back().at);
-    }
-    const Vec3 a = flat(m_route[m_next].at);
-    const Vec3 b = flat(m_route[m_next + 1].at);
-    Vec3 from = a + (b - a) * std::clamp(along(m_next, at), 0.0f, 1.0f);
-    for (size_t k = m_next + 1; k < m_route.size(); ++k) {
-        const Vec3 to = flat(m_route[k].at);
-        const float left = glm::length(to - from);
-        if (left >= lead) {
-            return from + (to - from) * (lead / left);
-        }
-        lead -= left;
-        from = to;
-    }
-    const Vec3 last = flat(m_route.back().at) - flat(m_route[m_route.size() - 2].at);
-    return from + glm::normalize(last) * lead;
 }
 
 } // namespace testing_support
