@@ -19,6 +19,7 @@
 #include "game/world/SpeedCamera.h"
 #include "game/world/SpeedCapture.h"
 #include "game/world/TextWrap.h"
+#include "scenes/ButtonCalls.h"
 #include "scenes/MenuStyle.h"
 
 namespace scenes::gameplay {
@@ -35,14 +36,6 @@ namespace {
 /// stays above both).
 constexpr int kPanelsSortOrder = 20;
 constexpr int kPauseSortOrder = kPanelsSortOrder + 1;
-
-template <class C> std::function<void()> call(C* component, void (C::*op)()) {
-    return [c = Ref<C>(component), op] {
-        if (c) {
-            (c.get()->*op)();
-        }
-    };
-}
 
 std::function<void()> setShown(GameObject* o, bool shown) {
     return [r = Ref<GameObject>(o), shown] {

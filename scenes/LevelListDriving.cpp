@@ -26,6 +26,7 @@
 #include "game/world/EngineNote.h"
 #include "game/world/PlayerDetection.h"
 #include "game/world/realSpeedOMeter.h"
+#include "scenes/ButtonCalls.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/TemplateCars.h"
 #include <nlohmann/json.hpp>
@@ -45,14 +46,6 @@ namespace {
 constexpr int kHudSortOrder = 5;
 constexpr int kPanelsSortOrder = 20;
 constexpr int kPauseSortOrder = kPanelsSortOrder + 1;
-
-std::function<void()> call(Ref<game::GameManager> game, void (game::GameManager::*op)()) {
-    return [game, op] {
-        if (game) {
-            (game.get()->*op)();
-        }
-    };
-}
 
 void addEngineNote(engine::World& w, GameObject& car) {
     GameObject* sounds = car.findChild("All Audio Sources");

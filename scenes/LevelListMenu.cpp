@@ -17,6 +17,7 @@
 #include "game/state/GamePlayDataManager.h"
 #include "game/state/Keys.h"
 #include "game/state/cashUpdate.h"
+#include "scenes/ButtonCalls.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/SceneKit.h"
 #include "scenes/TemplateCars.h"
@@ -54,15 +55,6 @@ struct Parts {
     GameObject* loading = nullptr;
     game::MainMenu* menu = nullptr;
 };
-
-template <class C, class... A, class... V>
-std::function<void()> call(C* component, void (C::*op)(A...), V... args) {
-    return [c = Ref<C>(component), op, args...] {
-        if (c) {
-            (c.get()->*op)(args...);
-        }
-    };
-}
 
 std::function<void()> show(GameObject* object, bool shown) {
     return [o = Ref<GameObject>(object), shown] {

@@ -24,6 +24,7 @@
 #include "game/state/CoinsAmount.h"
 #include "game/state/Keys.h"
 #include "scenes/AdPlacements.h"
+#include "scenes/ButtonCalls.h"
 #include "scenes/LevelListMenu.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/RewardPanels.h"
@@ -75,14 +76,6 @@ struct Parts {
     game::ColorPicker* picker = nullptr;
     engine::Text* freeCash = nullptr;
 };
-
-template <class C> std::function<void()> call(C* component, void (C::*op)()) {
-    return [c = Ref<C>(component), op] {
-        if (c) {
-            (c.get()->*op)();
-        }
-    };
-}
 
 // ---- the 3D showroom ----
 

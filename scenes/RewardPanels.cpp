@@ -4,6 +4,7 @@
 #include "game/ads/daily_reward.h"
 #include "game/ads/daily_reward1.h"
 #include "game/state/CashUpdate.h"
+#include "scenes/ButtonCalls.h"
 #include "scenes/MenuStyle.h"
 
 #include <array>
@@ -18,14 +19,6 @@ using engine::TextAlign;
 namespace st = style;
 
 namespace {
-
-template <class C> std::function<void()> call(C* component, void (C::*op)()) {
-    return [c = Ref<C>(component), op] {
-        if (c) {
-            (c.get()->*op)();
-        }
-    };
-}
 
 std::function<void()> showing(GameObject* object, bool shown) {
     return [o = Ref<GameObject>(object), shown] {

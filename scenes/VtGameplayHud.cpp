@@ -11,6 +11,7 @@
 #include "game/levelplay/levelfailed.h"
 #include "game/levelplay/noscontroller.h"
 #include "game/world/ScoreManager.h"
+#include "scenes/ButtonCalls.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/VtGameplayWorld.h"
 
@@ -32,14 +33,6 @@ constexpr int kHudSortOrder = 5;
 constexpr int kIntroSortOrder = 8;
 constexpr int kPanelsSortOrder = 20;
 constexpr int kPauseSortOrder = kPanelsSortOrder + 1;
-
-template <class C> std::function<void()> call(Ref<C> component, void (C::*op)()) {
-    return [component, op] {
-        if (component) {
-            (component.get()->*op)();
-        }
-    };
-}
 
 std::string caption(const Parts& p) {
     switch (p.mode) {

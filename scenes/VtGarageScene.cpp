@@ -21,6 +21,7 @@
 #include "game/state/CashUpdate.h"
 #include "game/state/Keys.h"
 #include "scenes/AdPlacements.h"
+#include "scenes/ButtonCalls.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/SceneKit.h"
 #include "scenes/TemplateCars.h"
@@ -72,22 +73,6 @@ struct Parts {
     engine::Text* caption = nullptr;
     engine::Text* priceUnit = nullptr;
 };
-
-template <class C> std::function<void()> call(C* component, void (C::*op)()) {
-    return [c = Ref<C>(component), op] {
-        if (c) {
-            (c.get()->*op)();
-        }
-    };
-}
-
-template <class C> std::function<void()> callWith(C* component, void (C::*op)(int), int arg) {
-    return [c = Ref<C>(component), op, arg] {
-        if (c) {
-            (c.get()->*op)(arg);
-        }
-    };
-}
 
 void setShown(GameObject* o, bool shown) {
     if (o != nullptr) {
@@ -434,7 +419,7 @@ void buildCustomization(engine::World& w, Parts& p) {
     c->allColors = palette;
     for (size_t k = 0; k < palette.size(); ++k) {
         engine::Button* b = choice(w, colours, "Colour" + std::to_string(k), {24 + 150.0f * k, 20, 136, 120},
-                                   callWith(c, &game::VT_Customization::updateColor, static_cast<int>(k)));
+                                   call(c, &game::VT_Customization::updateColor, static_cast<int>(k)));
         engine::Image* swatch = engine::makePanel(w, b, "Swatch", {18, 12, 100, 70}, palette[k]);
         swatch->cornerRadius = 10.0f;
         swatch->raycastTarget = false;
@@ -447,7 +432,7 @@ void buildCustomization(engine::World& w, Parts& p) {
     }
     for (int k = 0; k < vt::kTyreSets; ++k) {
         engine::Button* b = choice(w, tyres, "Tyre" + std::to_string(k), {24 + 200.0f * k, 20, 180, 120},
-                                   callWith(c, &game::VT_Customization::updateTyres, k));
+                                   call(c, &game::VT_Customization::updateTyres, k));
         st::heading(w, b, "Name", {0, 24, 180, 40}, vt::kTyreSetNames[k], 28, engine::kWhite,
                     TextAlign::Center);
         c->UI_TyresObj.emplace_back(&b->gameObject());
@@ -455,7 +440,7 @@ void buildCustomization(engine::World& w, Parts& p) {
     for (int k = 0; k < vt::kSpoilers; ++k) {
         engine::Button* b =
             choice(w, spoilers, "Spoiler" + std::to_string(k), {24 + 200.0f * k, 20, 180, 120},
-                   callWith(c, &game::VT_Customization::updateSpoiler, k));
+                   call(c, &game::VT_Customization::updateSpoiler, k));
         st::heading(w, b, "Name", {0, 24, 180, 40}, vt::kSpoilerNames[k], 28, engine::kWhite,
                     TextAlign::Center);
         c->UI_SpoilerObj.emplace_back(&b->gameObject());

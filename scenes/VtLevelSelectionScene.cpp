@@ -9,6 +9,7 @@
 #include "game/menus/VT_LevelSelection.h"
 #include "game/state/Keys.h"
 #include "scenes/AdPlacements.h"
+#include "scenes/ButtonCalls.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/TemplateLevels.h"
 
@@ -87,14 +88,6 @@ struct Parts {
     GameObject* loading = nullptr;
     GameObject* backLoading = nullptr;
 };
-
-template <class C> std::function<void()> call(C* component, void (C::*op)()) {
-    return [c = Ref<C>(component), op] {
-        if (c) {
-            (c.get()->*op)();
-        }
-    };
-}
 
 engine::Image* decoration(engine::World& w, engine::UiParent parent, std::string name, const Rect& r,
                           engine::Vec4 colour, float radius) {

@@ -4,6 +4,7 @@
 #include "game/menus/MainMenu2.h"
 #include "game/settings/VT_GraphicSetting.h"
 #include "scenes/AdPlacements.h"
+#include "scenes/ButtonCalls.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/RewardPanels.h"
 
@@ -30,14 +31,6 @@ struct Parts {
     GameObject* dailyReward = nullptr;
     GameObject* hourlyReward = nullptr;
 };
-
-template <class C> std::function<void()> call(C* component, void (C::*op)()) {
-    return [c = Ref<C>(component), op] {
-        if (c) {
-            (c.get()->*op)();
-        }
-    };
-}
 
 std::function<void()> hide(GameObject* object) {
     return [o = Ref<GameObject>(object)] {
