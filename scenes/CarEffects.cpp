@@ -116,16 +116,16 @@ std::vector<engine::GameObject*> addBurnFlames(engine::World& w, engine::GameObj
         flame->transform().setLocalPosition({side, 0.0f, 0.0f});
         // A hot blue core licking out of the pipe, turning orange as it thins.
         auto* core = flame->addComponent<engine::ParticleSystem>();
-        core->rateOverTime = 110.0f;
-        core->startLifetime = 0.11f;
-        core->startSpeed = 7.0f;
-        core->startSize = 0.26f;
-        core->endSizeFactor = 0.45f;
+        core->rateOverTime = 150.0f;
+        core->startLifetime = 0.15f;
+        core->startSpeed = 8.5f;
+        core->startSize = 0.34f;
+        core->endSizeFactor = 0.4f;
         core->startColor = {0.55f, 0.75f, 1.0f, 1.0f};
         core->endColor = {1.0f, 0.55f, 0.15f, 0.0f};
         core->coneAngle = 5.0f;
         core->shapeRadius = 0.03f;
-        core->maxParticles = 30;
+        core->maxParticles = 40;
         core->simulationSpace = engine::SimulationSpace::Local;
         core->additive = true;
         flame->setActive(false);
