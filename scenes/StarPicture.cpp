@@ -60,8 +60,10 @@ std::shared_ptr<engine::Picture> starPicture() {
                 int hits = 0;
                 for (int sy = 0; sy < kSamples; ++sy) {
                     for (int sx = 0; sx < kSamples; ++sx) {
-                        const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / kSize;
-                        const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / kSize;
+                        const float u =
+                            (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / kSize;
+                        const float v =
+                            (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / kSize;
                         hits += insideStar(u, v) ? 1 : 0;
                     }
                 }

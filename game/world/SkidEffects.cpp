@@ -66,7 +66,8 @@ void SkidEffects::setSliding(bool sliding) {
             continue;
         }
         const size_t n = wheel->childCount();
-        auto* trail = wheel->child(static_cast<size_t>(m_markIndex) % n)->getComponent<engine::TrailRenderer>();
+        auto* trail =
+            wheel->child(static_cast<size_t>(m_markIndex) % n)->getComponent<engine::TrailRenderer>();
         if (trail == nullptr) {
             continue;
         }

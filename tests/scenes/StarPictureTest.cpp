@@ -31,8 +31,16 @@ TEST(StarPicture, FivePointsUpWithHollowsBetweenThemAndNothingInTheCorners) {
         float degrees;
         bool solid;
     };
-    for (const Probe probe : {Probe{0, true}, {72, true}, {144, true}, {216, true}, {288, true}, {36, false},
-                              {108, false}, {180, false}, {252, false}, {324, false}}) {
+    for (const Probe probe : {Probe{0, true},
+                              {72, true},
+                              {144, true},
+                              {216, true},
+                              {288, true},
+                              {36, false},
+                              {108, false},
+                              {180, false},
+                              {252, false},
+                              {324, false}}) {
         SCOPED_TRACE(probe.degrees);
         const float a = probe.degrees * kPi / 180.0f;
         const float r = 0.3f;
@@ -48,7 +56,8 @@ TEST(StarPicture, FivePointsUpWithHollowsBetweenThemAndNothingInTheCorners) {
     }
     // The star fills the square: its top point and its two lower points come near the edges.
     EXPECT_TRUE(scenes::insideStar(0.5f, 0.08f));
-    EXPECT_TRUE(scenes::insideStar(0.5f + 0.48f * std::sin(0.8f * kPi) * 0.95f, 0.546f + 0.48f * 0.809f * 0.95f));
+    EXPECT_TRUE(
+        scenes::insideStar(0.5f + 0.48f * std::sin(0.8f * kPi) * 0.95f, 0.546f + 0.48f * 0.809f * 0.95f));
     // Mirror image left to right, pixel for pixel, and white all over (the image's colour tints it).
     for (int y = 0; y < star->height; ++y) {
         for (int x = 0; x < star->width; ++x) {
