@@ -65,9 +65,15 @@ public:
     Vec2 centre() const { return size() * 0.5f; }
 
     /// Lays `colour` over the pixels inside `shape`; `soft` widens the edge (a glow or shadow).
-    template <class Shape> void fill(Shape shape, Vec4 colour, float soft = 1.0f) {
-        for (int y = 0; y < m_h; ++y) {
-            for (int x = 0; x < m_w; ++x) {
+    /// Only pixels in [lo, hi) are visited: a small shape passes its bounds.
+    template <class Shape>
+    void fill(Shape shape, Vec4 colour, float soft = 1.0f, Vec2 lo = Vec2(0.0f), Vec2 hi = Vec2(1e9f)) {
+        const int x0 = std::max(0, int(std::floor(lo.x)));
+        const int y0 = std::max(0, int(std::floor(lo.y)));
+        const int x1 = std::min(m_w, int(std::ceil(std::min(hi.x, 1e6f))));
+        const int y1 = std::min(m_h, int(std::ceil(std::min(hi.y, 1e6f))));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
                 const float d = shape(Vec2(float(x) + 0.5f, float(y) + 0.5f));
                 const float a = std::clamp(0.5f - d / soft, 0.0f, 1.0f) * colour.w;
                 if (a <= 0.0f) {
@@ -118,8 +124,12 @@ std::shared_ptr<Picture> pedal(int w, int h, int ridges, Vec4 accent, const char
     s.fill([&](Vec2 p) { return box(p, c, half - Vec2(5.0f), corner - 4.0f); }, {0.8f, 0.82f, 0.86f, 1.0f});
     // The heel: a coloured bar at the foot of the plate says which pedal it is at a glance.
     const float heelTop = float(h) - 10.0f - half.y * 0.34f;
-    s.fill([&](Vec2 p) { return box(p, {c.x, (heelTop + float(h) - 15.0f) * 0.5f}, {half.x - 12.0f, (float(h) - 15.0f - heelTop) * 0.5f - 4.0f}, 8.0f); },
-           accent);
+    s.fill(
+        [&](Vec2 p) {
+            return box(p, {c.x, (heelTop + float(h) - 15.0f) * 0.5f},
+                       {half.x - 12.0f, (float(h) - 15.0f - heelTop) * 0.5f - 4.0f}, 8.0f);
+        },
+        accent);
     // Rubber ridges across the rest, each with a light lip below it.
     const float top = 10.0f + half.y * 0.22f;
     const float step = (heelTop - 10.0f - top) / float(std::max(1, ridges - 1));
@@ -128,9 +138,11 @@ std::shared_ptr<Picture> pedal(int w, int h, int ridges, Vec4 accent, const char
         const float y = top + step * float(k);
         const Vec2 a{c.x - half.x + 24.0f, y};
         const Vec2 b{c.x + half.x - 24.0f, y};
+        const Vec2 lo = a - Vec2(thick + 2.0f);
+        const Vec2 hi = b + Vec2(thick + 5.0f);
         s.fill([&](Vec2 p) { return capsule(p, a + Vec2(0.0f, 2.5f), b + Vec2(0.0f, 2.5f), thick); },
-               {0.97f, 0.97f, 1.0f, 0.9f});
-        s.fill([&](Vec2 p) { return capsule(p, a, b, thick); }, {0.22f, 0.24f, 0.27f, 1.0f});
+               {0.97f, 0.97f, 1.0f, 0.9f}, 1.0f, lo, hi);
+        s.fill([&](Vec2 p) { return capsule(p, a, b, thick); }, {0.22f, 0.24f, 0.27f, 1.0f}, 1.0f, lo, hi);
     }
     return s.picture(name);
 }
@@ -168,8 +180,9 @@ std::shared_ptr<Picture> drawWheel() {
     for (int k = 0; k < 24; ++k) {
         const float a = float(k) * (2.0f * std::numbers::pi_v<float> / 24.0f);
         const Vec2 d{std::cos(a), std::sin(a)};
+        const Vec2 at = c + d * (rim + 9.0f);
         s.fill([&](Vec2 p) { return capsule(p, c + d * (rim + 6.0f), c + d * (rim + 12.0f), 2.5f); },
-               {0.28f, 0.29f, 0.32f, 1.0f});
+               {0.28f, 0.29f, 0.32f, 1.0f}, 1.0f, at - Vec2(8.0f), at + Vec2(8.0f));
     }
     s.fill([&](Vec2 p) { return circle(p, c, 44.0f); }, {0.14f, 0.15f, 0.17f, 1.0f});
     s.fill([&](Vec2 p) { return ring(p, c, 40.0f, 4.0f); }, {0.6f, 0.62f, 0.66f, 1.0f});
@@ -213,12 +226,16 @@ std::shared_ptr<Picture> drawNitro() {
     s.fill([&](Vec2 p) { return box(p, c + Vec2(0.0f, -28.0f), {9.0f, 10.0f}, 3.0f); }, steel);
     s.fill([&](Vec2 p) { return box(p, c + Vec2(0.0f, -40.0f), {15.0f, 4.0f}, 2.0f); }, steel);
     // A band round the bottle with a lightning flash on it.
-    s.fill([&](Vec2 p) { return box(p, c + Vec2(0.0f, 16.0f), {22.0f, 14.0f}, 2.0f); },
-           {0.15f, 0.3f, 0.75f, 1.0f});
     s.fill(
         [&](Vec2 p) {
-            return std::min(triangle(p, c + Vec2(4.0f, 2.0f), c + Vec2(-8.0f, 18.0f), c + Vec2(1.0f, 18.0f)),
-                            triangle(p, c + Vec2(-3.0f, 14.0f), c + Vec2(7.0f, 14.0f), c + Vec2(-4.0f, 31.0f)));
+            return box(p, c + Vec2(0.0f, 16.0f), {22.0f, 14.0f}, 2.0f);
+        },
+        {0.15f, 0.3f, 0.75f, 1.0f});
+    s.fill(
+        [&](Vec2 p) {
+            return std::min(
+                triangle(p, c + Vec2(4.0f, 2.0f), c + Vec2(-8.0f, 18.0f), c + Vec2(1.0f, 18.0f)),
+                triangle(p, c + Vec2(-3.0f, 14.0f), c + Vec2(7.0f, 14.0f), c + Vec2(-4.0f, 31.0f)));
         },
         {1.0f, 0.85f, 0.2f, 1.0f});
     // A highlight down the bottle's side.
@@ -231,8 +248,16 @@ std::shared_ptr<Picture> drawPhoneTilt() {
     Sketch s(200, 140);
     const Vec2 c = s.centre() + Vec2(0.0f, 14.0f);
     const float tilt = -16.0f;
-    s.fill([&](Vec2 p) { return box(turned(p, c, tilt), c, {58.0f, 32.0f}, 9.0f); }, {0.92f, 0.94f, 0.97f, 1.0f});
-    s.fill([&](Vec2 p) { return box(turned(p, c, tilt), c, {48.0f, 26.0f}, 4.0f); }, {0.16f, 0.42f, 0.78f, 1.0f});
+    s.fill(
+        [&](Vec2 p) {
+            return box(turned(p, c, tilt), c, {58.0f, 32.0f}, 9.0f);
+        },
+        {0.92f, 0.94f, 0.97f, 1.0f});
+    s.fill(
+        [&](Vec2 p) {
+            return box(turned(p, c, tilt), c, {48.0f, 26.0f}, 4.0f);
+        },
+        {0.16f, 0.42f, 0.78f, 1.0f});
     // Arrows over the phone, curving both ways round its centre.
     const Vec2 pivot = c + Vec2(0.0f, 30.0f);
     const float r = 92.0f;
@@ -287,7 +312,8 @@ std::shared_ptr<Picture> ControlPictures::brakePedal() {
 std::shared_ptr<Picture> ControlPictures::arrow(bool right) {
     static std::shared_ptr<Picture> left;
     static std::shared_ptr<Picture> rightArrow;
-    return right ? once(rightArrow, [] { return drawArrow(true); }) : once(left, [] { return drawArrow(false); });
+    return right ? once(rightArrow, [] { return drawArrow(true); })
+                 : once(left, [] { return drawArrow(false); });
 }
 
 std::shared_ptr<Picture> ControlPictures::wheel() {

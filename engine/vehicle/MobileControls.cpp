@@ -78,7 +78,7 @@ GameObject* buildTiltHint(World& world, Canvas* canvas, MobileControls* controls
     phone->raycastTarget = false;
     Text* title = makeText(world, card, "Title", {160, 18, 160, 40}, "TILT TO STEER", 24);
     title->bold = true;
-    makeText(world, card, "Hint", {160, 58, 160, 52}, "Hold the phone\nyour way, then", 18,
+    makeText(world, card, "Hint", {160, 58, 165, 52}, "Hold it your way,\nthen calibrate", 18,
              {0.85f, 0.88f, 0.92f, 1.0f});
     Button* calibrate = makeButton(world, card, "Calibrate", {20, 126, 290, 58}, "CALIBRATE", kWhite);
     Image* face = calibrate->gameObject().getComponent<Image>();

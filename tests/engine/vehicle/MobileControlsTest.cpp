@@ -33,7 +33,9 @@ protected:
         VehicleSettings::setTiltCentre(0.0f);
     }
 
-    static Vec2 centreOf(const Component* widget) { return static_cast<const Widget*>(widget)->rect().center(); }
+    static Vec2 centreOf(const Component* widget) {
+        return static_cast<const Widget*>(widget)->rect().center();
+    }
     static GameObject* glowOf(const Component* control) { return control->gameObject().findChild("Pressed"); }
     /// The colour the control's own picture is drawn in now.
     static Vec4 drawnColour(const Component* control) {
@@ -143,8 +145,9 @@ TEST_F(MobileControlsTest, TheTiltHintShowsInTiltModeOnly) {
         int mode;
         bool hint;
     };
-    for (auto [mode, hint] : {Case{VehicleSettings::kTilt, true}, Case{VehicleSettings::kTouchButtons, false},
-                              Case{VehicleSettings::kSteeringWheel, false}, Case{VehicleSettings::kTilt, true}}) {
+    for (auto [mode, hint] :
+         {Case{VehicleSettings::kTilt, true}, Case{VehicleSettings::kTouchButtons, false},
+          Case{VehicleSettings::kSteeringWheel, false}, Case{VehicleSettings::kTilt, true}}) {
         setMode(mode);
         EXPECT_EQ(controls->tiltHint->activeInHierarchy(), hint) << "mode " << mode;
     }
@@ -171,8 +174,9 @@ TEST_F(MobileControlsTest, CalibrateTakesTheTiltNowAsStraightAhead) {
         float tilt;
         float steer;
     };
-    for (auto [tilt, steer] : {Case{0.0f, 0.0f}, Case{0.2f, (0.2f - 0.05f) / 0.95f * 2.5f},
-                               Case{-0.2f, -(0.2f - 0.05f) / 0.95f * 2.5f}, Case{0.03f, 0.0f}, Case{-0.9f, -1.0f}}) {
+    for (auto [tilt, steer] :
+         {Case{0.0f, 0.0f}, Case{0.2f, (0.2f - 0.05f) / 0.95f * 2.5f},
+          Case{-0.2f, -(0.2f - 0.05f) / 0.95f * 2.5f}, Case{0.03f, 0.0f}, Case{-0.9f, -1.0f}}) {
         EXPECT_NEAR(steerAt(heldTilt + tilt), steer, 1e-4f) << "tilt " << tilt << " from the centre";
     }
     // Level again reads as a lean to the left now.
