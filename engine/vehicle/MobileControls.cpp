@@ -210,15 +210,16 @@ void MobileControls::dressNitroButton(World& world, Button& button) {
     const float corner = face ? face->cornerRadius : 0.0f;
     // A wide button has the bottle at its left and the word beside it; a square one the word under it.
     const bool wide = r.w > r.h * 1.4f;
-    const float icon = wide ? r.h - 8.0f : r.h * 0.62f;
-    const Rect iconRect = wide ? Rect{8.0f, 4.0f, icon, icon} : Rect{(r.w - icon) * 0.5f, 6.0f, icon, icon};
+    const float icon = wide ? r.h * 0.5f : r.h * 0.62f;
+    const Rect iconRect =
+        wide ? Rect{6.0f, (r.h - icon) * 0.5f, icon, icon} : Rect{(r.w - icon) * 0.5f, 6.0f, icon, icon};
     Image* bottle = makeImage(world, &button.gameObject(), "Icon", iconRect, ControlPictures::nitro());
     bottle->preserveAspect = true;
     bottle->raycastTarget = false;
+    // The word keeps the size the scene gave it; it only moves out of the bottle's way.
     if (Text* label = labelOf(&button)) {
-        label->setLocalRect(wide ? Rect{icon + 8.0f, 0.0f, r.w - icon - 12.0f, r.h}
-                                 : Rect{0.0f, r.h * 0.7f, r.w, r.h * 0.28f});
-        label->fontSize = std::min(label->fontSize, wide ? 26 : 22);
+        label->setLocalRect(wide ? Rect{icon + 4.0f, 0.0f, r.w - icon - 6.0f, r.h}
+                                 : Rect{0.0f, r.h * 0.68f, r.w, r.h * 0.3f});
     }
     addPressedLook(world, button, corner);
 }
