@@ -338,7 +338,8 @@ void buildCarStats(engine::World& w, Parts& p, game::CarSelection* shop, const R
 void buildNoCash(engine::World& w, Parts& p) {
     GameObject* dialogue = engine::makeUiObject(w, p.shopScreen, "NotEnoughCash");
     auto* noCash = dialogue->addComponent<game::NotEnoughCash>();
-    engine::Image* c = st::card(w, dialogue, "Card", {340, 150, 600, 250});
+    // Beside the car's statistics, so the player still sees what they were buying.
+    engine::Image* c = st::card(w, dialogue, "Card", {530, 130, 600, 250});
     GameObject* offer = engine::makeUiObject(w, c, "Offer");
     st::heading(w, offer, "Question", {0, 34, 600, 50}, game::NotEnoughCash::kQuestion, 34, engine::kWhite,
                 TextAlign::Center);
@@ -350,7 +351,9 @@ void buildNoCash(engine::World& w, Parts& p) {
     st::heading(w, none, "Title", {0, 34, 600, 50}, "Not enough cash", 34, engine::kWhite, TextAlign::Center);
     st::body(w, none, "Text", {0, 88, 600, 34}, "No video to watch right now. Drive to earn more!", 22,
              st::kMuted, TextAlign::Center);
-    st::button(w, c, "Close", {320, 150, 220, 72}, "CLOSE", st::kSlate,
+    st::button(w, offer, "Close", {320, 150, 220, 72}, "CLOSE", st::kSlate,
+               call(noCash, &game::NotEnoughCash::close), 28);
+    st::button(w, none, "Close", {190, 150, 220, 72}, "CLOSE", st::kSlate,
                call(noCash, &game::NotEnoughCash::close), 28);
     noCash->watch = offer;
     noCash->noAd = none;

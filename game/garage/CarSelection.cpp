@@ -123,6 +123,10 @@ void CarSelection::showStats(size_t index) {
 }
 
 void CarSelection::show() {
+    // The answer to the last car's purchase does not stay over the next car.
+    if (noCash) {
+        noCash->close();
+    }
     for (const auto& car : cars) {
         setShown(car, false);
     }
@@ -194,6 +198,9 @@ void CarSelection::Play_Game() {
 }
 
 void CarSelection::back() {
+    if (noCash) {
+        noCash->close();
+    }
     setShown(mainMenu, true);
     setShown(carselection, false);
 }

@@ -89,6 +89,9 @@ void ColorPicker::showOwned(bool owned) {
 
 void ColorPicker::ColorChange(int index) {
     number = index;
+    if (noCash) {
+        noCash->close(); // it answered the last colour's purchase
+    }
     if (Preferences::getInt(keys::color(index), 0) == 1) {
         paint(index, true);
         Preferences::setInt(keys::selectedcolor, number);

@@ -57,18 +57,20 @@ struct DrivingScreen {
 TEST(DrivingNotices, CardsStandClearOfTheSpeedometerNitroAndEachOther) {
     const std::vector<DrivingScreen> screens = {
         {"pref set int mode 1\nload Gameplay\nframes 2",
-         {"GameplayHUD/DrivingUI/Speedometer", "GameplayHUD/DrivingUI/Boost", "GameplayHUD/DrivingUI/BoostGlow",
-          "GameplayHUD/DrivingUI/BoostGauge"},
-         {"GameplayPanels/SpeedCaptured/Card", "GameplayPanels/TooSlow/Card", "GameplayPanels/MissionOffer/Card",
-          "GameplayPanels/CashToast/Card"},
-         {"GameplayPanels/LevelComplete/Card", "GameplayPanels/LevelFailed/Card", "GameplayPanels/Busted/Card",
-          "GameplayPanels/MissionFailed/Card", "GameplayPanels/Briefing/Card", "GameplayHUD/TakeDown"}},
+         {"GameplayHUD/DrivingUI/Speedometer", "GameplayHUD/DrivingUI/Boost",
+          "GameplayHUD/DrivingUI/BoostGlow", "GameplayHUD/DrivingUI/BoostGauge"},
+         {"GameplayPanels/SpeedCaptured/Card", "GameplayPanels/TooSlow/Card",
+          "GameplayPanels/MissionOffer/Card", "GameplayPanels/CashToast/Card"},
+         {"GameplayPanels/LevelComplete/Card", "GameplayPanels/LevelFailed/Card",
+          "GameplayPanels/Busted/Card", "GameplayPanels/MissionFailed/Card", "GameplayPanels/Briefing/Card",
+          "GameplayHUD/TakeDown"}},
         {"pref set int modes 1\nload VT_Gameplay\nframes 2",
          {"VtGameplayHUD/DrivingUI/Speedometer", "VtGameplayHUD/DrivingUI/Boost",
           "VtGameplayHUD/DrivingUI/BoostGauge"},
          {"VtGameplayPanels/CashToast/Card"},
          {"VtGameplayPanels/LevelComplete/Card", "VtGameplayPanels/LevelFailed/Card",
-          "VtGameplayPanels/Continue/Card", "VtGameplayPanels/DriftResults/Card", "VtGameplayPanels/RideOver/Card"}},
+          "VtGameplayPanels/Continue/Card", "VtGameplayPanels/DriftResults/Card",
+          "VtGameplayPanels/RideOver/Card"}},
         {"pref set int Mode 1\nload GamePlay\nframes 2",
          {"GamePlayHUD/DrivingUI/Speedometer", "GamePlayHUD/DrivingUI/Boost"},
          {"GamePlayPanels/CashToast/Card"},
@@ -85,8 +87,8 @@ TEST(DrivingNotices, CardsStandClearOfTheSpeedometerNitroAndEachOther) {
             EXPECT_GT(r.w * r.h, 0.0f) << card;
             for (const std::string& instrument : screen.instruments) {
                 const engine::Rect i = rectOf(g, instrument);
-                EXPECT_FALSE(overlaps(r, i)) << card << " " << describe(r) << " covers " << instrument << " "
-                                             << describe(i);
+                EXPECT_FALSE(overlaps(r, i))
+                    << card << " " << describe(r) << " covers " << instrument << " " << describe(i);
             }
         }
         for (size_t a = 0; a < screen.notices.size(); ++a) {
@@ -131,10 +133,11 @@ TEST(DrivingNotices, AFreeRoamDrivePaysWithANoteAndLeavesTheCircleWithTheRightSo
                            "seconds 1.5\nexpect hidden GameplayPanels/CashToast/Card\n"));
 
         // Into the mission circle and out of it again without taking the mission.
-        ASSERT_TRUE(g.play("press Up\nuntil expect shown GameplayPanels/MissionOffer within 20\n"
-                           "expect hidden GameplayHUD/DrivingUI/SoundOn\n"
-                           "expect hidden GameplayHUD/DrivingUI/SoundOff\n"
-                           "until expect hidden GameplayPanels/MissionOffer within 20\nrelease Up\nframes 1\n"));
+        ASSERT_TRUE(
+            g.play("press Up\nuntil expect shown GameplayPanels/MissionOffer within 20\n"
+                   "expect hidden GameplayHUD/DrivingUI/SoundOn\n"
+                   "expect hidden GameplayHUD/DrivingUI/SoundOff\n"
+                   "until expect hidden GameplayPanels/MissionOffer within 20\nrelease Up\nframes 1\n"));
         const std::string on = muted ? "hidden" : "shown";
         const std::string off = muted ? "shown" : "hidden";
         ASSERT_TRUE(g.play("expect " + on + " GameplayHUD/DrivingUI/SoundOn\nexpect " + off +

@@ -73,15 +73,15 @@ TEST(ShopFeedback, TheGarageShowsEachCarsNameAndStatisticsFromItsFigures) {
         for (const char* row : {"Acceleration", "Handling"}) {
             EXPECT_GT(fill(row), 0.0f) << row;
             EXPECT_LE(fill(row), 1.0f) << row;
-            EXPECT_EQ(text(g, stats + row + "/Value"),
-                      std::to_string(std::lround(fill(row) * 100.0f)))
+            EXPECT_EQ(text(g, stats + row + "/Value"), std::to_string(std::lround(fill(row) * 100.0f)))
                 << row;
         }
         // The extras named are the ones the car on the turntable carries.
         engine::GameObject* onShow = g.world().findByPath("Showroom/Turntable/Car" + std::to_string(car));
         ASSERT_NE(onShow, nullptr);
         const std::string extras = text(g, stats + "Extras");
-        EXPECT_EQ(extras.find("SPOILER") != std::string::npos, onShow->findChild("Spoiler") != nullptr) << extras;
+        EXPECT_EQ(extras.find("SPOILER") != std::string::npos, onShow->findChild("Spoiler") != nullptr)
+            << extras;
         EXPECT_EQ(extras.find("ROOF RACK") != std::string::npos, onShow->findChild("RoofRack") != nullptr)
             << extras;
         // The figures differ from car to car: the bars move when the next car comes up.
@@ -132,10 +132,15 @@ TEST(ShopFeedback, APurchaseWithTooLittleCashOffersAnAdOnlyWhenOneIsFilled) {
             // No ad to play: no watch button, the card says so, and closing it leaves the shop as it was.
             EXPECT_FALSE(shown(g, card + "Offer"));
             EXPECT_TRUE(shown(g, card + "NoAd"));
-            ASSERT_TRUE(g.play("click MenuCanvas/CarSelection/NotEnoughCash/Card/Close\nframes 1\n"
+            ASSERT_TRUE(g.play("click MenuCanvas/CarSelection/NotEnoughCash/Card/NoAd/Close\nframes 1\n"
                                "expect hidden MenuCanvas/CarSelection/NotEnoughCash\n"
                                "expect shown MenuCanvas/CarSelection/Shop/BuyGroup\n"
                                "pref expect int GoldAmount 1500\n"));
+            // It answers one car's price: the next car comes up without it.
+            ASSERT_TRUE(g.play("click MenuCanvas/CarSelection/Shop/BuyGroup/Buy\nframes 1\n"
+                               "expect shown MenuCanvas/CarSelection/NotEnoughCash\n"
+                               "click MenuCanvas/CarSelection/Shop/Next\nframes 1\n"
+                               "expect hidden MenuCanvas/CarSelection/NotEnoughCash\n"));
         }
     }
 }

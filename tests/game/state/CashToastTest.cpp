@@ -44,7 +44,8 @@ struct ToastFixture {
 TEST(Wallet, TellsEachPaymentByTheAmountTheBalanceRose) {
     TestWorld w;
     std::vector<std::pair<std::string, int>> heard;
-    const int id = Wallet::paid().add([&](const std::string& key, int amount) { heard.emplace_back(key, amount); });
+    const int id =
+        Wallet::paid().add([&](const std::string& key, int amount) { heard.emplace_back(key, amount); });
     constexpr int kMax = std::numeric_limits<int>::max();
     Preferences::setInt(game::keys::Cash, kMax - 40);
     Wallet::pay(game::keys::GoldAmount, 150);
@@ -65,9 +66,9 @@ TEST(CashToast, NamesEachWalletsCashInItsNote) {
         int amount;
         const char* note;
     };
-    for (auto [key, amount, note] : {Case{"GoldAmount", 150, "+150 CASH"}, Case{"Cash", 100, "+100 CASH"},
-                                     Case{"coins", 2500, "+2500 COINS"}, Case{"gems", 2, "+2 GEMS"},
-                                     Case{"keys", 1, "+1 keys"}}) {
+    for (auto [key, amount, note] :
+         {Case{"GoldAmount", 150, "+150 CASH"}, Case{"Cash", 100, "+100 CASH"},
+          Case{"coins", 2500, "+2500 COINS"}, Case{"gems", 2, "+2 GEMS"}, Case{"keys", 1, "+1 keys"}}) {
         EXPECT_EQ(CashToast::noteFor(key, amount), note);
     }
 }
