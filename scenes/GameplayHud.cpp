@@ -42,7 +42,7 @@ constexpr int kPauseSortOrder = kPanelsSortOrder + 1;
 // (TOO SLOW while the car reaches the mission circle, the photo of the camera after).
 constexpr engine::Rect kSlowCard{390, 100, 500, 96};
 constexpr engine::Rect kOfferCard{390, 206, 500, 170};
-constexpr engine::Rect kPhotoCard{400, 386, 380, 236};
+constexpr engine::Rect kPhotoCard{450, 386, 380, 236};
 constexpr engine::Rect kToastCard{896, 96, 190, 48};
 
 std::function<void()> setShown(GameObject* o, bool shown) {
