@@ -253,6 +253,8 @@ void buildScreen(engine::World& w, game::GameManager& game, Screen& screen) {
         lost->setActive(false);
         game.levelFailedPanel = lost;
     }
+    // The note of a payment, under the cash and beside the speedometer, over the result cards.
+    st::cashToast(w, panels, {896, 96, 190, 48});
     bindKeys(w, &game.gameObject(), &panels->gameObject(), ui);
 }
 
