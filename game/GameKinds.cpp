@@ -82,6 +82,7 @@
 #include "game/state/VT_SaveData.h"
 #include "game/state/cashUpdate.h"
 #include "game/world/AutoHide.h"
+#include "game/world/ChaseCameraLens.h"
 #include "game/world/DownForce.h"
 #include "game/world/EndlessDrive.h"
 #include "game/world/EngineNote.h"
@@ -204,6 +205,7 @@ void registerGameKinds() {
     // world/
     engine::TypeRegistry::add(AutoHide::staticType());
     engine::TypeRegistry::add(ScoreManager::staticType());
+    engine::TypeRegistry::add(ChaseCameraLens::staticType());
     engine::TypeRegistry::add(destroy::staticType());
     engine::TypeRegistry::add(DownForce::staticType());
     engine::TypeRegistry::add(DrivenCarFitting::staticType());
