@@ -26,6 +26,7 @@
 #include "game/world/SpeedCamera.h"
 #include "game/world/destroy.h"
 #include "game/world/realSpeedOMeter.h"
+#include "scenes/CarEffects.h"
 #include "scenes/CityContent.h"
 #include "scenes/SceneKit.h"
 
@@ -380,7 +381,9 @@ void buildPlayerCars(Parts& p) {
         bomb->BeepSound = engine::ClipSynth::beep();
         bomb->BombSound = engine::ClipSynth::explosion();
         bomb->BombParticles = explosion(w, car, "BombParticles");
+        bomb->wreckLook = addWreck(w, *car);
         bomb->setEnabled(false);
+        addSlideEffects(w, *car);
         car->addComponent<game::SpeedCamera>();
         car->addComponent<game::realSpeedOMeter>();
         car->setActive(false);
@@ -409,6 +412,8 @@ void buildPlayerCars(Parts& p) {
         fire->additive = true;
         flame->setActive(false);
     }
+    // After the burst's two flames (the boost's burst shows the first two children only).
+    p.boostBurn = addBurnFlames(w, *p.boostFlames, {-0.45f, 0.45f});
 }
 
 } // namespace scenes::gameplay

@@ -266,6 +266,9 @@ void wire(Parts& p) {
         n.trails1.emplace_back(t);
     }
     n.fireparticles = {p.boostFlames};
+    for (GameObject* flame : p.boostBurn) {
+        n.burnFlames.emplace_back(flame);
+    }
     n.cameraObject = p.driveCamera;
 
     for (GameObject* car : p.playerCars) {

@@ -14,6 +14,7 @@
 #include "game/garage/PlayerCustomization.h"
 #include "game/garage/TyreManager.h"
 #include "game/garage/TyreSet.h"
+#include "scenes/CarEffects.h"
 #include "scenes/SceneKit.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -233,6 +234,8 @@ void buildCar(engine::World& w, GameObject& root, const CarPlan& plan) {
         look->allSpoiler.emplace_back(s);
         s->setActive(index == 0);
     }
+    // The drift free ride is all slides: the garage's cars smoke and mark the road like the city's.
+    addSlideEffects(w, root);
 }
 
 /// The cars of the file's document, kept while that document is the cached one.

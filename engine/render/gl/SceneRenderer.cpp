@@ -33,6 +33,10 @@ constexpr float kShadowNear = 1.0f;    ///< depth range of the shadow map from t
 constexpr float kShadowFar = 260.0f;
 constexpr float kNormalOffset = 0.06f; ///< a receiver looks up its shadow this far off its surface
 constexpr uint32_t kWholeMesh = 0xffffffffu;
+/// Share of the post shader's full colour split that a chromatic aberration of intensity 1 gets:
+/// a few pixels of fringe at the screen's corners, the way a lens shows it, and none in the middle.
+/// At the full split the picture reads as broken (the boost sets intensity 1).
+constexpr float kFringeStrength = 0.15f;
 
 using Planes = std::array<Vec4, 6>;
 
@@ -675,7 +679,7 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
             glUniform1f(m_post.uniform("uAspect"), aspect);
             glUniform1f(m_post.uniform("uVignette"), vignette);
             glUniform1f(m_post.uniform("uVignetteSmooth"), vignetteSmooth);
-            glUniform1f(m_post.uniform("uChroma"), chroma);
+            glUniform1f(m_post.uniform("uChroma"), chroma * kFringeStrength);
             glUniform1f(m_post.uniform("uDistortion"), distortion);
             glUniform1f(m_post.uniform("uDistortionScale"), distortionScale);
         } else {
