@@ -137,7 +137,7 @@ void buildDrivingScreen(Parts& p) {
         st::heading(w, meter, "Speed", {0, 4, 164, 60}, "0", 52, engine::kWhite, TextAlign::Center);
     st::body(w, meter, "Unit", {0, 60, 164, 30}, "KM/H", 20, st::kMuted, TextAlign::Center);
 
-    // ---- the boost, its gauge, and the brake ----
+    // ---- the boost and its gauge ----
     engine::Button* boost =
         st::button(w, ui, "Boost", {1110, 218, 130, 130}, "NITRO", {0.25f, 0.45f, 1.0f, 1.0f}, {}, 28);
     p.boostButton = &boost->gameObject();
@@ -173,13 +173,14 @@ void buildDrivingScreen(Parts& p) {
             b->mouseUp();
         }
     });
-    engine::Button* stop = st::button(w, ui, "Stop", {790, st::kAdBannerTop - 110, 118, 104}, "STOP",
-                                      {0.75f, 0.18f, 0.18f, 0.85f}, {}, 26);
-    stop->onPointerDown.addListener(call(p.gamplay, &game::Gamplay::ApplyBrake));
-    stop->onPointerUp.addListener(call(p.gamplay, &game::Gamplay::ReleaseBrake));
+    // One brake: the brake pedal, held, both brakes the car (the controls' brake input) and drags it
+    // down hard (the game's own brake), and lets go of both when lifted.
+    engine::Button* brake = p.controls->brakeButton.get();
+    brake->onPointerDown.addListener(call(p.gamplay, &game::Gamplay::ApplyBrake));
+    brake->onPointerUp.addListener(call(p.gamplay, &game::Gamplay::ReleaseBrake));
     // Held by a thumb like the pedals: sliding off lets go.
     boost->releaseOnSlideOff = true;
-    stop->releaseOnSlideOff = true;
+    engine::MobileControls::dressNitroButton(w, *boost);
 
     // ---- clocks: the mission clock, hidden until a timed mission runs ----
     p.clocks = engine::makeUiObject(w, ui, "Clocks");

@@ -101,6 +101,7 @@ void buildDrivingScreen(Parts& p) {
         st::button(w, ui, "Boost", {1110, 218, 130, 130}, "NITRO", {0.25f, 0.45f, 1.0f, 1.0f}, {}, 28);
     // Held while the finger stays on it, as the city's nitro.
     boost->releaseOnSlideOff = true;
+    engine::MobileControls::dressNitroButton(w, *boost);
     engine::Image* gaugeBack = engine::makePanel(w, ui, "BoostGauge", {1110, 356, 130, 16}, {0, 0, 0, 0.6f});
     gaugeBack->raycastTarget = false;
     engine::Image* fuel =

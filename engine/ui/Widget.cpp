@@ -14,6 +14,7 @@ ENGINE_REFLECT(Widget) {
     r.field("size", &Widget::size);
     r.field("pivot", &Widget::pivot);
     r.field("raycastTarget", &Widget::raycastTarget);
+    r.field("rotation", &Widget::rotation);
 }
 
 Rect Widget::rect() const {

@@ -38,6 +38,9 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     /// Whether pointers hit this widget (and are stopped by it). Labels usually turn it off.
     bool raycastTarget = true;
+    /// Turn of the drawn picture about the rect's centre, degrees, positive clockwise on screen. Drawing
+    /// only: layout, children and hit tests keep the unturned rect (the steering wheel turns its face).
+    float rotation = 0.0f;
 
     /// This widget's rectangle in canvas space, computed through the parent widgets.
     Rect rect() const;

@@ -1,6 +1,6 @@
 // Opens a real window (Xvfb, or SDL's offscreen driver without a display), draws the test ground
-// with a car and the interface, and checks the picture: not blank, the sky above the ground, and
-// the button's colour inside its rect.
+// with a car and the interface, and checks the picture: not blank, the sky above the ground, the
+// button's colour inside its rect, and an interface picture turned by its rotation.
 #include "../DemoScene.h"
 
 #include "engine/platform/Window.h"
@@ -12,6 +12,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSystem.h"
 #include "support/TestWorld.h"
 
@@ -233,6 +235,36 @@ TEST_F(WindowSmokeTest, VignetteDarkensTheCornersOnly) {
     const PixelStats centreAfter = luminance(vignetted, 600, 200, 680, 260);
     EXPECT_LT(cornerAfter.mean, cornerBefore.mean * 0.8);
     EXPECT_NEAR(centreAfter.mean, centreBefore.mean, centreBefore.mean * 0.05);
+}
+
+TEST_F(WindowSmokeTest, AnImageIsDrawnTurnedByItsRotationAboutItsCentre) {
+    render_test::buildDemoScene(tw.world());
+    // A tall green bar in the middle of the screen, over the sky.
+    engine::Canvas* canvas = engine::makeCanvas(tw.world(), "Turned", 50);
+    engine::Image* bar = engine::makePanel(tw.world(), canvas, "Bar", {620, 210, 40, 300}, {0, 1, 0, 1});
+    const engine::Vec2 centre = bar->rect().center();
+    const auto greenAt = [&](const engine::PixelImage& img, engine::Vec2 offset) {
+        const engine::Vec2 p = engine::Canvas::canvasToScreen(centre + offset);
+        const Vec4 c = pixel(img, int(p.x), int(p.y));
+        return c.y > 0.8f && c.x < 0.3f && c.z < 0.3f;
+    };
+    struct Case {
+        float rotation;
+        engine::Vec2 armEnd; ///< a point the turned bar covers, from its centre
+        engine::Vec2 bare;   ///< a point it leaves
+    };
+    for (const Case& k :
+         {Case{0, {0, 120}, {120, 0}}, Case{90, {120, 0}, {0, 120}}, Case{-90, {-120, 0}, {0, -120}},
+          Case{45, {-85, 85}, {85, 85}}, Case{-45, {85, 85}, {-85, 85}}}) {
+        SCOPED_TRACE(k.rotation);
+        bar->rotation = k.rotation;
+        const engine::PixelImage img = drawFrames(1);
+        EXPECT_TRUE(greenAt(img, {0, 0}));
+        EXPECT_TRUE(greenAt(img, k.armEnd)) << "the bar reaches there turned";
+        EXPECT_TRUE(greenAt(img, -k.armEnd)) << "and as far on the other side";
+        EXPECT_FALSE(greenAt(img, k.bare)) << "and not where it no longer lies";
+        EXPECT_EQ(bar->rect().w, 40.0f) << "its layout rect stays unturned";
+    }
 }
 
 } // namespace
