@@ -229,10 +229,7 @@ SceneRenderer::SurfaceVariant* SceneRenderer::useSurface(bool unlit, bool grid, 
         v.tried = true;
         const std::string defines =
             fmt::format("#define UNLIT {}\n#define GRID {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n"
-                        "#define FOG {}
-#define SIMPLE {}
-#define TEXTURED {}
-",
+                        "#define FOG {}\n#define SIMPLE {}\n#define TEXTURED {}\n",
                         int(unlit), int(grid), int(shadows), int(lights), int(f.fogOn), int(simple),
                         int(textured));
         const std::string text = defines + shaders::kSurfaceFragment;
