@@ -26,10 +26,13 @@
 #include "game/world/SpeedCamera.h"
 #include "game/world/destroy.h"
 #include "game/world/realSpeedOMeter.h"
+#include "scenes/CarEffects.h"
 #include "scenes/CityContent.h"
 #include "scenes/SceneKit.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 
 namespace scenes::gameplay {
 
@@ -145,24 +148,6 @@ engine::Image* healthLabel(engine::World& w, GameObject* markers, GameObject* ca
     return fill;
 }
 
-engine::CarSetup playerRecipe(int index) {
-    engine::CarSetup recipe;
-    recipe.name = "PlayerCar" + std::to_string(index);
-    recipe.tag = "Player";
-    recipe.playerInput = true;
-    // The shop's hatch, sedan, coupe, wagon and racer, each a little quicker than the last.
-    constexpr float kTop[5] = {165.0f, 180.0f, 195.0f, 185.0f, 215.0f};
-    constexpr float kForce[5] = {6200.0f, 6600.0f, 7200.0f, 7600.0f, 8200.0f};
-    constexpr float kPower[5] = {95000.0f, 110000.0f, 130000.0f, 125000.0f, 165000.0f};
-    constexpr float kMass[5] = {1100.0f, 1250.0f, 1200.0f, 1450.0f, 1150.0f};
-    recipe.maxspeed = kTop[index];
-    recipe.engineForce = kForce[index];
-    recipe.enginePower = kPower[index];
-    recipe.mass = kMass[index];
-    recipe.driveType = index == 3 ? engine::DriveType::All : engine::DriveType::Rear;
-    return recipe;
-}
-
 GameObject* buildThiefCar(engine::World& w) {
     engine::CarSetup recipe;
     recipe.name = "ThiefCar";
@@ -250,6 +235,25 @@ GameObject* buildSparkle(engine::World& w) {
 
 } // namespace
 
+engine::CarSetup playerRecipe(int index) {
+    index = std::clamp(index, 0, 4);
+    engine::CarSetup recipe;
+    recipe.name = "PlayerCar" + std::to_string(index);
+    recipe.tag = "Player";
+    recipe.playerInput = true;
+    // The shop's hatch, sedan, coupe, wagon and racer, each a little quicker than the last.
+    constexpr float kTop[5] = {165.0f, 180.0f, 195.0f, 185.0f, 215.0f};
+    constexpr float kForce[5] = {6200.0f, 6600.0f, 7200.0f, 7600.0f, 8200.0f};
+    constexpr float kPower[5] = {95000.0f, 110000.0f, 130000.0f, 125000.0f, 165000.0f};
+    constexpr float kMass[5] = {1100.0f, 1250.0f, 1200.0f, 1450.0f, 1150.0f};
+    recipe.maxspeed = kTop[index];
+    recipe.engineForce = kForce[index];
+    recipe.enginePower = kPower[index];
+    recipe.mass = kMass[index];
+    recipe.driveType = index == 3 ? engine::DriveType::All : engine::DriveType::Rear;
+    return recipe;
+}
+
 GameObject* buildPoliceCar(engine::World& w, GameObject* markers, GameObject* parent) {
     engine::World::ConstructionScope scope(w);
     engine::CarSetup recipe;
@@ -322,21 +326,24 @@ void buildPlayerCars(Parts& p) {
     // One paint for all five: the colour the player chose in the garage is put on it at the start.
     auto paint = newMaterial("Player paint", {.colour = {1.0f, 1.0f, 1.0f, 1.0f}, .smoothness = 0.85f});
     struct Shape {
+        engine::CarBodyStyle body;
         Vec3 scale;
         bool spoiler;
         bool roofRack;
     };
     // The same five shapes as the car shop shows.
-    constexpr Shape kShapes[5] = {{{0.92f, 0.96f, 0.86f}, false, false},
-                                  {{1.0f, 1.0f, 1.0f}, false, false},
-                                  {{1.0f, 0.86f, 1.05f}, true, false},
-                                  {{1.06f, 1.12f, 1.06f}, false, true},
-                                  {{1.06f, 0.78f, 1.14f}, true, false}};
+    using engine::CarBodyStyle;
+    constexpr Shape kShapes[5] = {{CarBodyStyle::Hatchback, {0.92f, 0.96f, 0.86f}, false, false},
+                                  {CarBodyStyle::Saloon, {1.0f, 1.0f, 1.0f}, false, false},
+                                  {CarBodyStyle::Coupe, {1.0f, 0.86f, 1.05f}, true, false},
+                                  {CarBodyStyle::Suv, {1.06f, 1.12f, 1.06f}, false, true},
+                                  {CarBodyStyle::Racer, {1.06f, 0.78f, 1.14f}, true, false}};
     auto trailHot = Vec4(1.0f, 0.55f, 0.15f, 0.9f);
     for (int i = 0; i < 5; ++i) {
         const engine::CarSetup recipe = playerRecipe(i);
         GameObject* car = engine::buildCar(w, recipe, garage);
-        dress(car, recipe, model().body, {paint, model().trim, model().headLights, model().tailLights},
+        const std::shared_ptr<engine::Mesh> bodyMesh = engine::carBody(kShapes[i].body);
+        dress(car, recipe, bodyMesh, {paint, model().trim, model().headLights, model().tailLights},
               kShapes[i].scale);
         GameObject* body = car->findChild("Body");
         if (kShapes[i].spoiler) {
@@ -346,7 +353,8 @@ void buildPlayerCars(Parts& p) {
         }
         if (kShapes[i].roofRack) {
             GameObject* rack = w.createObject("RoofRack", body);
-            rack->transform().setLocalPosition({0.0f, 1.55f, -0.2f});
+            // On the roof of whichever body carries it.
+            rack->transform().setLocalPosition({0.0f, bodyMesh->boundsMax().y + 0.02f, -0.2f});
             rack->addComponent<engine::MeshRenderer>(engine::Mesh::box({1.2f, 0.08f, 1.6f}), model().trim);
         }
         car->transform().setPosition(spawn);
@@ -380,7 +388,9 @@ void buildPlayerCars(Parts& p) {
         bomb->BeepSound = engine::ClipSynth::beep();
         bomb->BombSound = engine::ClipSynth::explosion();
         bomb->BombParticles = explosion(w, car, "BombParticles");
+        bomb->wreckLook = addWreck(w, *car);
         bomb->setEnabled(false);
+        addSlideEffects(w, *car);
         car->addComponent<game::SpeedCamera>();
         car->addComponent<game::realSpeedOMeter>();
         car->setActive(false);
@@ -409,6 +419,8 @@ void buildPlayerCars(Parts& p) {
         fire->additive = true;
         flame->setActive(false);
     }
+    // After the burst's two flames (the boost's burst shows the first two children only).
+    p.boostBurn = addBurnFlames(w, *p.boostFlames, {-0.45f, 0.45f});
 }
 
 } // namespace scenes::gameplay

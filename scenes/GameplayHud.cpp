@@ -21,6 +21,7 @@
 #include "game/world/TextWrap.h"
 #include "scenes/ButtonCalls.h"
 #include "scenes/MenuStyle.h"
+#include "scenes/StarPicture.h"
 
 namespace scenes::gameplay {
 
@@ -37,6 +38,14 @@ namespace {
 constexpr int kPanelsSortOrder = 20;
 constexpr int kPauseSortOrder = kPanelsSortOrder + 1;
 
+// Where the notices stand, clear of the speedometer and NITRO down the right edge, of the radar
+// and the steering down the left, and of each other: one may still be up when the next comes
+// (TOO SLOW while the car reaches the mission circle, the photo of the camera after).
+constexpr engine::Rect kSlowCard{390, 100, 500, 96};
+constexpr engine::Rect kOfferCard{390, 206, 500, 170};
+constexpr engine::Rect kPhotoCard{450, 386, 380, 236};
+constexpr engine::Rect kToastCard{896, 96, 190, 48};
+
 std::function<void()> setShown(GameObject* o, bool shown) {
     return [r = Ref<GameObject>(o), shown] {
         if (r) {
@@ -45,7 +54,11 @@ std::function<void()> setShown(GameObject* o, bool shown) {
     };
 }
 
-/// A round radar: a dark disc with the player's dot, and optionally a thief's and a goal's.
+/// Police marks a radar has: the nearest police cars beyond these go unmarked.
+constexpr int kRadarPoliceMarks = 6;
+
+/// A round radar: a dark disc with the player's dot, a mark per police car near the player, and
+/// optionally a thief's and a goal's.
 GameObject* radar(engine::World& w, GameObject* parent, const std::string& name, const engine::Rect& r,
                   game::Missions_Trigger* mission, GameObject* goal, Vec4 goalColour) {
     engine::Image* disc = engine::makePanel(w, parent, name, r, {0.05f, 0.08f, 0.12f, 0.78f});
@@ -75,6 +88,17 @@ GameObject* radar(engine::World& w, GameObject* parent, const std::string& name,
     if (mission) {
         map->thiefDot = dot("Thief", {1.0f, 0.25f, 0.2f, 1.0f}, 12.0f);
         map->mission = mission;
+    }
+    // Police: a blue square with a red middle (the light bar), so they read apart from the
+    // round dots of the player, the thief and the goal.
+    for (int k = 0; k < kRadarPoliceMarks; ++k) {
+        engine::Image* mark = engine::makePanel(w, disc, "Police " + std::to_string(k), {0, 0, 12, 12},
+                                                {0.2f, 0.4f, 1.0f, 1.0f});
+        mark->cornerRadius = 2.0f;
+        mark->raycastTarget = false;
+        engine::makePanel(w, mark, "Bar", {3, 3, 6, 6}, {1.0f, 0.15f, 0.15f, 1.0f})->raycastTarget = false;
+        mark->gameObject().setActive(false);
+        map->policeDots.emplace_back(&mark->gameObject());
     }
     map->playerDot = dot("You", {0.3f, 0.8f, 1.0f, 1.0f}, 12.0f);
     return &disc->gameObject();
@@ -223,12 +247,13 @@ void buildDrivingScreen(Parts& p) {
     p.stars = starRow->addComponent<game::PoliceStars>();
     for (int k = 0; k < 5; ++k) {
         const float x = 520.0f + 50.0f * static_cast<float>(k);
+        // An unlit star under each lit one, so the row shows how far the wanted level can climb.
         engine::Image* slot =
-            engine::makePanel(w, starRow, "Slot " + std::to_string(k), {x, 92, 40, 40}, {0, 0, 0, 0.5f});
-        slot->cornerRadius = 8.0f;
+            engine::makePanel(w, starRow, "Slot " + std::to_string(k), {x, 92, 40, 40}, {0, 0, 0, 0.55f});
+        slot->picture = starPicture();
         slot->raycastTarget = false;
-        engine::Image* star = engine::makePanel(w, slot, "Star", {6, 6, 28, 28}, st::kGold);
-        star->cornerRadius = 6.0f;
+        engine::Image* star = engine::makePanel(w, slot, "Star", {3, 3, 34, 34}, st::kGold);
+        star->picture = starPicture();
         star->raycastTarget = false;
         star->gameObject().setActive(k == 0); // the wanted level starts at one star
         p.stars->Stars.emplace_back(&star->gameObject());
@@ -403,12 +428,12 @@ void buildPanels(Parts& p) {
 
     // ---- the mission offer, the briefing ----
     p.offer = engine::makeUiObject(w, panels, "MissionOffer");
-    engine::Image* offer = st::card(w, p.offer, "Card", {850, 200, 400, 250});
-    st::heading(w, offer, "Title", {24, 18, 360, 44}, "THIEF ON THE RUN", 34, st::kGold);
-    st::body(w, offer, "Text", {24, 66, 360, 80}, "A thief robbed the bank.\nCatch him before time runs out!",
-             22);
+    engine::Image* offer = st::card(w, p.offer, "Card", kOfferCard);
+    st::heading(w, offer, "Title", {24, 12, 452, 40}, "THIEF ON THE RUN", 32, st::kGold);
+    st::body(w, offer, "Text", {24, 52, 452, 54}, "A thief robbed the bank.\nCatch him before time runs out!",
+             21);
     st::button(
-        w, offer, "Accept", {24, 160, 352, 70}, "ACCEPT MISSION", st::kOrange,
+        w, offer, "Accept", {100, 108, 300, 52}, "ACCEPT MISSION", st::kOrange,
         [m = Ref<game::Missions_Trigger>(p.mission), cam = Ref<GameObject>(p.missionCamera)] {
             if (m) {
                 m->Thiefcar_play();
@@ -417,7 +442,7 @@ void buildPanels(Parts& p) {
                 cam->setActive(true); // a look over the city while the briefing types
             }
         },
-        28, st::kInk);
+        26, st::kInk);
     p.offer->setActive(false);
 
     p.briefing = engine::makeUiObject(w, panels, "Briefing");
@@ -450,14 +475,15 @@ void buildPanels(Parts& p) {
 
     // ---- speed cameras: the photo, and too slow ----
     p.speedHigh = engine::makeUiObject(w, panels, "SpeedCaptured");
-    engine::Image* photo =
-        st::card(w, p.speedHigh, "Card", {800, 120, 440, 330}, {0.05f, 0.08f, 0.14f, 0.92f});
-    st::heading(w, photo, "Title", {0, 20, 440, 50}, "SPEED CAPTURED!", 40, st::kGold, TextAlign::Center);
+    engine::Image* photo = st::card(w, p.speedHigh, "Card", kPhotoCard, {0.05f, 0.08f, 0.14f, 0.92f});
+    st::heading(w, photo, "Title", {0, 12, kPhotoCard.w, 44}, "SPEED CAPTURED!", 36, st::kGold,
+                TextAlign::Center);
     p.speedCaught =
-        st::heading(w, photo, "Speed", {0, 80, 440, 90}, "0", 80, engine::kWhite, TextAlign::Center);
-    st::body(w, photo, "Unit", {0, 166, 440, 30}, "KM/H   +150 CASH", 24, st::kMuted, TextAlign::Center);
+        st::heading(w, photo, "Speed", {0, 56, kPhotoCard.w, 74}, "0", 66, engine::kWhite, TextAlign::Center);
+    st::body(w, photo, "Unit", {0, 128, kPhotoCard.w, 28}, "KM/H   +150 CASH", 22, st::kMuted,
+             TextAlign::Center);
     st::button(
-        w, photo, "Continue", {70, 226, 300, 76}, "CONTINUE", st::kOrange,
+        w, photo, "Continue", {(kPhotoCard.w - 260) * 0.5f, 164, 260, 60}, "CONTINUE", st::kOrange,
         [current] {
             if (auto* car = current()) {
                 if (auto* check = car->gameObject().getComponent<game::SpeedCamera>()) {
@@ -465,18 +491,21 @@ void buildPanels(Parts& p) {
                 }
             }
         },
-        32, st::kInk);
+        30, st::kInk);
     p.speedHigh->setActive(false);
 
     p.speedSlow = engine::makeUiObject(w, panels, "TooSlow");
-    engine::Image* slow =
-        st::card(w, p.speedSlow, "Card", {840, 150, 400, 210}, {0.14f, 0.05f, 0.05f, 0.92f});
-    st::heading(w, slow, "Title", {0, 16, 400, 50}, "TOO SLOW!", 44, st::kRed, TextAlign::Center);
-    st::body(w, slow, "Needed", {0, 70, 400, 34}, "You needed more than", 22, st::kMuted, TextAlign::Center);
+    // A strip along the top: the car keeps driving under it.
+    engine::Image* slow = st::card(w, p.speedSlow, "Card", kSlowCard, {0.14f, 0.05f, 0.05f, 0.92f});
+    st::heading(w, slow, "Title", {18, 8, 240, 44}, "TOO SLOW!", 36, st::kRed);
+    st::body(w, slow, "Needed", {18, 54, 240, 30}, "You needed more than", 20, st::kMuted);
     p.speedNeeded =
-        st::heading(w, slow, "Required", {0, 96, 400, 40}, "0", 34, engine::kWhite, TextAlign::Center);
-    st::button(w, slow, "Ok", {100, 140, 200, 56}, "OK", st::kSlate, setShown(p.speedSlow, false), 26);
+        st::heading(w, slow, "Required", {250, 14, 120, 66}, "0", 44, engine::kWhite, TextAlign::Center);
+    st::button(w, slow, "Ok", {384, 18, 100, 60}, "OK", st::kSlate, setShown(p.speedSlow, false), 26);
     p.speedSlow->setActive(false);
+
+    // ---- the note of a payment, under the cash and beside the speedometer, over the results ----
+    st::cashToast(w, panels, kToastCard);
 }
 
 } // namespace scenes::gameplay

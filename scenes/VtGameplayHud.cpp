@@ -10,8 +10,10 @@
 #include "game/levelplay/levelcomplete.h"
 #include "game/levelplay/levelfailed.h"
 #include "game/levelplay/noscontroller.h"
+#include "game/world/FollowPlayerCar.h"
 #include "game/world/ScoreManager.h"
 #include "scenes/ButtonCalls.h"
+#include "scenes/CarEffects.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/VtGameplayWorld.h"
 
@@ -116,6 +118,14 @@ void buildDrivingScreen(Parts& p) {
     }
     nos->_drvCam = p.camera;
     nos->cameraObject = p.camera;
+    // The exhaust flames, riding on whichever car is driven, lit while the boost burns.
+    GameObject* flames = w.createObject("BoostFlames");
+    auto* follow = flames->addComponent<game::FollowPlayerCar>();
+    follow->localPosition = {0.0f, -0.25f, -2.2f};
+    follow->localEuler = {0.0f, 180.0f, 0.0f};
+    for (GameObject* flame : addBurnFlames(w, *flames, {-0.45f, 0.45f})) {
+        nos->burnFlames.emplace_back(flame);
+    }
     const Ref<game::noscontroller> nosRef(nos);
     boost->onPointerDown.addListener(call(nosRef, &game::noscontroller::mouseDown));
     boost->onPointerUp.addListener(call(nosRef, &game::noscontroller::mouseUp));
@@ -330,6 +340,9 @@ void buildPanels(Parts& p) {
     };
     p.level->Game_Elements.levelCompleteText = banner("RideCompleteBanner", "RIDE COMPLETE!", st::kGold);
     p.level->Game_Elements.levelFailedText = banner("TimeUpBanner", "TIME UP!", st::kRed);
+
+    // The note of a payment, under the coins and beside the speedometer, over the result cards.
+    st::cashToast(w, panels, {896, 96, 190, 48});
 
     p.loading = panel(w, panels, "Loading");
     st::heading(w, p.loading, "Text", {0, 320, 1280, 80}, "LOADING...", 56, engine::kWhite,
