@@ -5,9 +5,10 @@
 // median and 99th percentile frame and the frame's counts (draw calls, triangles, binds, passes).
 // "default" is the level a fresh install plays at: the one the hub's settings choose on their own.
 // Needs a display: without one it runs itself again under xvfb-run (Mesa's software GL).
+// --gles draws on an OpenGL ES 3.0 context, as a phone does.
 //
-//   build/release/bench_CityFrameBench [--frames N] [--levels 1,3,4,default] [--screenshots DIR]
-//                                      [benchmark flags]
+//   build/release/bench_CityFrameBench [--frames N] [--levels 1,3,4,default] [--gles]
+//                                      [--screenshots DIR] [benchmark flags]
 #include "Percentile.h"
 #include "WindowedRun.h"
 #include "app/GameHost.h"
@@ -43,6 +44,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int g_frames = 600;
+bool g_gles = false;
 std::string g_screenshots;
 /// The measured frame whose picture is kept (left out of the figures: reading it back costs).
 constexpr int kShotFrame = 240;
@@ -92,6 +94,7 @@ struct CityGame {
         o.scene = "MainMenu";
         // The same traffic on every run.
         o.seed = 7;
+        o.gles = g_gles;
         host = std::make_unique<app::GameHost>(o, true);
         window = app::WindowProgram::open(*host, false, 1280, 720);
         if (!window) {
@@ -207,15 +210,15 @@ void BM_CityFrame(benchmark::State& state, int level) {
     state.counters["traffic_cars"] = traffic;
     fmt::print(
         stderr,
-        "city frame: quality {} ({}), {} frames, 3D view {}x{}: median {:.2f} ms, p99 {:.2f} ms "
+        "city frame: quality {} ({}){}, {} frames, 3D view {}x{}: median {:.2f} ms, p99 {:.2f} ms "
         "(submit {:.2f}, finish {:.2f} ms median); {:.0f} draw calls, {:.0f} triangles, {:.0f} "
         "binds, {} pieces drawn, {} culled; passes shadow {} main {} post {} ui {}; {} traffic cars; car at "
         "({:.0f}, {:.0f})\n",
-        quality, engine::QualitySettings::level(quality).name, frameMs.size(), s.sceneSize.x, s.sceneSize.y,
-        percentile(frameMs, 0.5), percentile(frameMs, 0.99), percentile(submitMs, 0.5),
-        percentile(finishMs, 0.5), percentile(drawCalls, 0.5), percentile(triangles, 0.5),
-        percentile(binds, 0.5), s.instances, s.culled, s.shadowPasses, s.mainPasses, s.postPasses, s.uiPasses,
-        traffic, at.x, at.z);
+        quality, engine::QualitySettings::level(quality).name, g_gles ? " on OpenGL ES 3.0" : "",
+        frameMs.size(), s.sceneSize.x, s.sceneSize.y, percentile(frameMs, 0.5), percentile(frameMs, 0.99),
+        percentile(submitMs, 0.5), percentile(finishMs, 0.5), percentile(drawCalls, 0.5),
+        percentile(triangles, 0.5), percentile(binds, 0.5), s.instances, s.culled, s.shadowPasses,
+        s.mainPasses, s.postPasses, s.uiPasses, traffic, at.x, at.z);
 }
 
 } // namespace
@@ -230,6 +233,8 @@ int main(int argc, char** argv) {
             g_frames = std::max(10, std::atoi(argv[++i]));
         } else if (a == "--levels" && i + 1 < argc) {
             levels = argv[++i];
+        } else if (a == "--gles") {
+            g_gles = true;
         } else if (a == "--screenshots" && i + 1 < argc) {
             g_screenshots = argv[++i];
             std::filesystem::create_directories(g_screenshots);

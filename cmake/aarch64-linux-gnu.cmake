@@ -20,8 +20,10 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 # x86-64 (whose baseline has no fused multiply-add) rounds twice. The car's physics feeds every
 # step's result into the next, so those last bits grew within seconds into another path (a car that
 # missed a wall on x86-64 hit it on arm64). Unfused, the game's own arithmetic rounds as it does on
-# the desktop; docs/android.md asks the same of the phone build.
+# the desktop; docs/android.md asks the same of the phone build. scripts/test-arm64 builds Bullet
+# with this file too, so the physics library rounds as x86-64's does.
 set(CMAKE_CXX_FLAGS_INIT "-Wno-array-bounds -Wno-stringop-overflow -ffp-contract=off")
+set(CMAKE_C_FLAGS_INIT "-ffp-contract=off")
 set(CMAKE_SYSROOT "${TARMAC_ARM64_SYSROOT}")
 set(CMAKE_FIND_ROOT_PATH "${TARMAC_ARM64_SYSROOT}")
 # Tools come from this machine; libraries, headers and package files only from the arm64 folder.
