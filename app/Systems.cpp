@@ -7,7 +7,6 @@
 #include "engine/platform/InputSystem.h"
 #include "engine/platform/WebRequest.h"
 #include "engine/prefs/PrefsSystem.h"
-#include "engine/ui/PortraitCard.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -42,9 +41,6 @@ worldSystems(engine::World& world, engine::PreferenceStore& store, const SystemS
     // The physics step of each fixed step, and its trigger and collision events; also forgets the
     // bodies of destroyed objects.
     add(std::make_unique<engine::PhysicsWorld>());
-    // Puts the "turn your phone" card up or down at step 1, before the interface below routes the
-    // frame's touches, so a press on a portrait screen lands on the card and nothing behind it.
-    add(std::make_unique<engine::PortraitCard>());
     // Routes the frame's touches to the widgets at step 1, after the window's events filled them.
     add(std::make_unique<engine::UiSystem>(world));
     // Finishes the web requests the worker completed, at step 1.

@@ -39,7 +39,7 @@ void PortraitCard::build(World& world) {
     m_root->setActive(false);
 }
 
-void PortraitCard::beginFrame(World& world) {
+void PortraitCard::sync(World& world) {
     const bool portrait = Canvas::isPortrait();
     if (portrait && !m_root) {
         build(world);

@@ -125,17 +125,17 @@ TEST_F(ScreenShapeTest, SafeAreaInsetsKeepControlsInButBackdropsReachTheScreenEd
 }
 
 TEST_F(ScreenShapeTest, PortraitCardCoversEverythingPausesAndGivesTheGameBackAsItWas) {
-    PortraitCard card;
+    const PortraitCard& card = ui.portraitCard();
     Canvas* canvas = makeCanvas(world(), "Canvas");
     Button* play = makeButton(world(), canvas, "Play", {540, 300, 200, 100}, "PLAY", kWhite);
     int clicks = 0;
     play->onClick.addListener([&] { ++clicks; });
 
-    card.beginFrame(world());
+    ui.beginFrame(world());
     EXPECT_EQ(card.root(), nullptr) << "no card is made on a landscape screen";
 
     Canvas::setScreenSize({1080, 2400});
-    card.beginFrame(world());
+    ui.beginFrame(world());
     ASSERT_TRUE(card.showing());
     EXPECT_TRUE(world().paused());
     tap(play->rect().center());
@@ -143,7 +143,7 @@ TEST_F(ScreenShapeTest, PortraitCardCoversEverythingPausesAndGivesTheGameBackAsI
     EXPECT_TRUE(ui.hitTest(play->rect().center())->gameObject().isDescendantOf(*card.root()));
 
     Canvas::setScreenSize({2400, 1080});
-    card.beginFrame(world());
+    ui.beginFrame(world());
     EXPECT_FALSE(card.showing());
     EXPECT_FALSE(world().paused());
     tap(play->rect().center());
@@ -152,9 +152,9 @@ TEST_F(ScreenShapeTest, PortraitCardCoversEverythingPausesAndGivesTheGameBackAsI
     // Paused by someone else (the player's pause panel): the card leaves that pause alone.
     world().setPaused(true);
     Canvas::setScreenSize({1080, 2400});
-    card.beginFrame(world());
+    ui.beginFrame(world());
     Canvas::setScreenSize({2400, 1080});
-    card.beginFrame(world());
+    ui.beginFrame(world());
     EXPECT_TRUE(world().paused());
 }
 
