@@ -7,6 +7,7 @@
 #include "engine/ui/RawImage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -28,10 +29,11 @@ struct Span {
 };
 
 /// Where a child's reference span `ref` lands on one axis, given its parent's reference span, actual
-/// span and safe span, and whether the parent grows on this axis. Sets `grows` when the child
-/// stretches with it.
-Span placeOnAxis(Span ref, Span parentRef, Span parentActual, Span parentSafe, bool parentGrows,
-                 bool& grows) {
+/// span and safe span, and whether the parent grows on this axis. `group` is the span that decides
+/// the edge kept to (the child's own, or that of the row or column it belongs to) and `focus` the
+/// point of it looked at (a fraction of it). Sets `grows` when the child stretches with the parent.
+Span placeOnAxis(Span ref, Span group, float focus, Span parentRef, Span parentActual, Span parentSafe,
+                 bool parentGrows, bool& grows) {
     grows = false;
     if (!parentGrows) {
         const float shift = parentActual.lo - parentRef.lo;
@@ -44,7 +46,8 @@ Span placeOnAxis(Span ref, Span parentRef, Span parentActual, Span parentSafe, b
         return {parentActual.lo + (ref.lo - parentRef.lo), parentActual.hi + (ref.hi - parentRef.hi)};
     }
     const float length = parentRef.hi - parentRef.lo;
-    const float at = length > 0.0f ? ((ref.lo + ref.hi) * 0.5f - parentRef.lo) / length : 0.5f;
+    const float point = group.lo + focus * (group.hi - group.lo);
+    const float at = length > 0.0f ? (point - parentRef.lo) / length : 0.5f;
     float shift = 0.0f;
     if (at < 1.0f / 3.0f) {
         shift = parentSafe.lo - parentRef.lo;
@@ -54,6 +57,57 @@ Span placeOnAxis(Span ref, Span parentRef, Span parentActual, Span parentSafe, b
         shift = (parentSafe.lo + parentSafe.hi - parentRef.lo - parentRef.hi) * 0.5f;
     }
     return {ref.lo + shift, ref.hi + shift};
+}
+
+/// `w`'s rect on its parent's reference rect `parentRef`.
+Rect referencePlace(const Widget& w, const Rect& parentRef) {
+    return {parentRef.x + w.anchor.x * parentRef.w + w.position.x - w.pivot.x * w.size.x,
+            parentRef.y + w.anchor.y * parentRef.h + w.position.y - w.pivot.y * w.size.y, w.size.x, w.size.y};
+}
+
+/// Siblings of one size in a line: fewer than this many are placed one by one.
+constexpr int kGroupSize = 3;
+
+/// The spans of the row and the column `self` (reference rect `ref`) belongs to among the widgets
+/// of its object's siblings: those of its size with its top (a row) or its left (a column). A line
+/// of fewer than kGroupSize leaves the widget's own span.
+void lineSpans(const GameObject& self, const Rect& ref, const Rect& parentRef, Span& row, Span& column) {
+    row = {ref.x, ref.x + ref.w};
+    column = {ref.y, ref.y + ref.h};
+    const GameObject* holder = self.parent();
+    if (holder == nullptr) {
+        return;
+    }
+    // Builders write whole numbers; a hair of slack still tells sizes and lines apart.
+    constexpr float kSame = 0.5f;
+    int inRow = 0;
+    int inColumn = 0;
+    Span rowSpan = row;
+    Span columnSpan = column;
+    for (const GameObject* sibling : holder->children()) {
+        const Widget* w = sibling->getComponent<Widget>();
+        if (w == nullptr || sibling->getComponent<Canvas>() != nullptr || !w->followScreenEdges) {
+            continue;
+        }
+        const Rect r = referencePlace(*w, parentRef);
+        if (std::abs(r.w - ref.w) > kSame || std::abs(r.h - ref.h) > kSame) {
+            continue;
+        }
+        if (std::abs(r.y - ref.y) <= kSame) {
+            ++inRow;
+            rowSpan = {std::min(rowSpan.lo, r.x), std::max(rowSpan.hi, r.x + r.w)};
+        }
+        if (std::abs(r.x - ref.x) <= kSame) {
+            ++inColumn;
+            columnSpan = {std::min(columnSpan.lo, r.y), std::max(columnSpan.hi, r.y + r.h)};
+        }
+    }
+    if (inRow >= kGroupSize) {
+        row = rowSpan;
+    }
+    if (inColumn >= kGroupSize) {
+        column = columnSpan;
+    }
 }
 
 Rect intersection(const Rect& a, const Rect& b) {
@@ -82,8 +136,7 @@ Widget::Placement Widget::place() const {
         }
     }
     const Rect& pr = parent.reference;
-    const Rect ref{pr.x + anchor.x * pr.w + position.x - pivot.x * size.x,
-                   pr.y + anchor.y * pr.h + position.y - pivot.y * size.y, size.x, size.y};
+    const Rect ref = referencePlace(*this, pr);
     const Rect& pa = parent.actual;
     const Rect& ps = parent.safe;
     Placement out;
@@ -94,9 +147,16 @@ Widget::Placement Widget::place() const {
         out.safe = intersection(out.actual, ps);
         return out;
     }
-    const Span x = placeOnAxis({ref.x, ref.x + ref.w}, {pr.x, pr.x + pr.w}, {pa.x, pa.x + pa.w},
+    Span row{ref.x, ref.x + ref.w};
+    Span column{ref.y, ref.y + ref.h};
+    if (parent.growsX || parent.growsY) {
+        lineSpans(gameObject(), ref, pr, row, column);
+    }
+    // A row is placed as one, looked at by its middle; a lone widget by its own focus point.
+    const float focusX = row.hi - row.lo > ref.w + 0.5f ? 0.5f : edgeFocusX();
+    const Span x = placeOnAxis({ref.x, ref.x + ref.w}, row, focusX, {pr.x, pr.x + pr.w}, {pa.x, pa.x + pa.w},
                                {ps.x, ps.x + ps.w}, parent.growsX, out.growsX);
-    const Span y = placeOnAxis({ref.y, ref.y + ref.h}, {pr.y, pr.y + pr.h}, {pa.y, pa.y + pa.h},
+    const Span y = placeOnAxis({ref.y, ref.y + ref.h}, column, 0.5f, {pr.y, pr.y + pr.h}, {pa.y, pa.y + pa.h},
                                {ps.y, ps.y + ps.h}, parent.growsY, out.growsY);
     out.actual = {x.lo, y.lo, x.hi - x.lo, y.hi - y.lo};
     out.safe = intersection(out.actual, ps);

@@ -29,6 +29,10 @@ class Canvas;
 ///   - centre in the first third: it keeps its distance from the parent's left (top) edge;
 ///   - centre in the last third: it keeps its distance from the right (bottom) edge;
 ///   - otherwise it stays centred (cards and dialogues).
+/// The point looked at is the rect's centre, except across for left- or right-aligned text (its
+/// left or right edge: where its words are). Three or more siblings of one size in a row (the same
+/// top) or a column (the same left) are a group: a row of tiles, cards or buttons, or a grid's rows
+/// and columns. A group is placed as one rect spanning its members, so it is never torn apart.
 /// Edges here are those of the safe area (Canvas::safeRect) within the parent, except for stretched
 /// widgets, which reach the parent's own edges (a backdrop goes under the notch; what sits on it does
 /// not). A widget whose parent does not grow moves with its parent as in the reference layout. So
@@ -86,6 +90,11 @@ private:
         bool growsY = false; ///< the same, vertically
     };
     Placement place() const;
+
+protected:
+    /// The point of this rect, as a fraction of its width, whose place on the parent's reference
+    /// rect decides which edge it keeps to across: its centre (0.5) unless a kind says otherwise.
+    virtual float edgeFocusX() const { return 0.5f; }
 };
 
 } // namespace engine

@@ -8,6 +8,8 @@
 
 #include "tests/engine/ui/UiTestSupport.h"
 
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -94,6 +96,40 @@ TEST_F(ScreenShapeTest, ChildrenOfAStretchedPanelFollowItsEdgesAndOthersMoveWith
     Canvas::setScreenSize(kTablet);
     expectRect(bar->rect(), {0, 740, 1280, 100});
     expectRect(gas->rect(), {1100, 750, 160, 80});
+}
+
+TEST_F(ScreenShapeTest, RowsAndColumnsOfLikeWidgetsMoveAsOneAndTextKeepsToItsAlignedEdge) {
+    Canvas* canvas = makeCanvas(world(), "Canvas");
+    // A grid of level tiles, four across (spanning all three thirds) and three down.
+    std::vector<Image*> tiles;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            tiles.push_back(makePanel(world(), canvas, "Tile",
+                                      {200.0f + 240 * col, 100.0f + 200 * row, 160, 160}, kWhite));
+        }
+    }
+    // Only two alike in a row: each keeps to its own edge.
+    Image* left = makePanel(world(), canvas, "Left", {40, 600, 100, 100}, kWhite);
+    Image* right = makePanel(world(), canvas, "Right", {1140, 600, 100, 100}, kWhite);
+    // A wide heading written from the left, and the same rect centred.
+    Text* heading =
+        makeText(world(), canvas, "Heading", {60, 20, 900, 60}, "LEVEL RUN", 40, kWhite, TextAlign::Left);
+    Text* centred = makeText(world(), canvas, "Centred", {60, 100, 900, 60}, "LEVEL RUN", 40);
+    Text* ending = makeText(world(), canvas, "Ending", {320, 180, 900, 60}, "0", 40, kWhite, TextAlign::Right);
+
+    Canvas::setScreenSize(kWide);
+    for (Image* t : tiles) {
+        EXPECT_FLOAT_EQ(t->rect().x, t->referenceRect().x) << "the grid stays whole in the middle";
+    }
+    expectRect(left->rect(), {-120, 600, 100, 100});
+    expectRect(right->rect(), {1300, 600, 100, 100});
+    expectRect(heading->rect(), {-100, 20, 900, 60});
+    expectRect(centred->rect(), {60, 100, 900, 60});
+    expectRect(ending->rect(), {480, 180, 900, 60});
+    Canvas::setScreenSize(kTablet);
+    for (Image* t : tiles) {
+        EXPECT_FLOAT_EQ(t->rect().y, t->referenceRect().y) << "its rows stay together too";
+    }
 }
 
 TEST_F(ScreenShapeTest, SafeAreaInsetsKeepControlsInButBackdropsReachTheScreenEdge) {
