@@ -110,6 +110,32 @@ void lineSpans(const GameObject& self, const Rect& ref, const Rect& parentRef, S
     }
 }
 
+/// The smallest widget of `self`'s object's siblings whose reference rect holds `ref` wholly and is
+/// larger: the card a lock or a badge is drawn over. Null when none does.
+const Widget* holderOf(const GameObject& self, const Rect& ref, const Rect& parentRef) {
+    const GameObject* holder = self.parent();
+    if (holder == nullptr) {
+        return nullptr;
+    }
+    const Widget* best = nullptr;
+    float bestArea = 0.0f;
+    for (const GameObject* sibling : holder->children()) {
+        const Widget* w = sibling == &self ? nullptr : sibling->getComponent<Widget>();
+        if (w == nullptr || sibling->getComponent<Canvas>() != nullptr || !w->followScreenEdges) {
+            continue;
+        }
+        const Rect r = referencePlace(*w, parentRef);
+        const float area = r.w * r.h;
+        const bool holds =
+            r.x <= ref.x && r.y <= ref.y && r.x + r.w >= ref.x + ref.w && r.y + r.h >= ref.y + ref.h;
+        if (holds && area > ref.w * ref.h && (best == nullptr || area < bestArea)) {
+            best = w;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
 Rect intersection(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x);
     const float y0 = std::max(a.y, b.y);
@@ -159,6 +185,23 @@ Widget::Placement Widget::place() const {
     const Span y = placeOnAxis({ref.y, ref.y + ref.h}, column, 0.5f, {pr.y, pr.y + pr.h}, {pa.y, pa.y + pa.h},
                                {ps.y, ps.y + ps.h}, parent.growsY, out.growsY);
     out.actual = {x.lo, y.lo, x.hi - x.lo, y.hi - y.lo};
+    // Drawn over a sibling (a lock over its card): it goes where that sibling goes, on each axis
+    // the sibling does not stretch along (a button over a full-width bar still keeps to its end).
+    if (parent.growsX || parent.growsY) {
+        if (const Widget* holder = holderOf(gameObject(), ref, pr)) {
+            const Placement h = holder->place();
+            if (!h.growsX) {
+                out.actual.x = ref.x + (h.actual.x - h.reference.x);
+                out.actual.w = ref.w;
+                out.growsX = false;
+            }
+            if (!h.growsY) {
+                out.actual.y = ref.y + (h.actual.y - h.reference.y);
+                out.actual.h = ref.h;
+                out.growsY = false;
+            }
+        }
+    }
     out.safe = intersection(out.actual, ps);
     return out;
 }

@@ -32,7 +32,9 @@ class Canvas;
 /// The point looked at is the rect's centre, except across for left- or right-aligned text (its
 /// left or right edge: where its words are). Three or more siblings of one size in a row (the same
 /// top) or a column (the same left) are a group: a row of tiles, cards or buttons, or a grid's rows
-/// and columns. A group is placed as one rect spanning its members, so it is never torn apart.
+/// and columns. A group is placed as one rect spanning its members, so it is never torn apart. A
+/// widget lying wholly on a larger sibling (a lock drawn over its card) goes where that sibling
+/// goes, on each axis the sibling does not stretch along.
 /// Edges here are those of the safe area (Canvas::safeRect) within the parent, except for stretched
 /// widgets, which reach the parent's own edges (a backdrop goes under the notch; what sits on it does
 /// not). A widget whose parent does not grow moves with its parent as in the reference layout. So

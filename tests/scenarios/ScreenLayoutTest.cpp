@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <fmt/core.h>
+#include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -270,6 +272,16 @@ bool within(const engine::Rect& inner, const engine::Rect& outer) {
            inner.x + inner.w <= outer.x + outer.w + kSlack && inner.y + inner.h <= outer.y + outer.h + kSlack;
 }
 
+/// The nearest object both are at or under (the root when they share nothing else).
+const engine::GameObject* commonAncestor(const engine::GameObject& a, const engine::GameObject& b) {
+    for (const engine::GameObject* o = &a; o != nullptr; o = o->parent()) {
+        if (o == &b || b.isDescendantOf(*o)) {
+            return o;
+        }
+    }
+    return &a;
+}
+
 bool related(const engine::GameObject& a, const engine::GameObject& b) {
     return &a == &b || a.isDescendantOf(b) || b.isDescendantOf(a);
 }
@@ -372,6 +384,8 @@ TEST(ScreenLayout, EveryControlOfEveryScreenFitsEveryScreenShape) {
         }
         // What the reference layout already has, screen by screen: "screen|a|b" overlaps, "screen|a" covered.
         std::set<std::string> onReference;
+        // Where each control of such a pair sits from the other on 16:9.
+        std::map<std::string, engine::Vec2> referenceOffsets;
         bool reference = true;
         for (const Shape& shape : kShapes) {
             ASSERT_TRUE(
@@ -417,10 +431,28 @@ TEST(ScreenLayout, EveryControlOfEveryScreenFitsEveryScreenShape) {
                     }
                     for (size_t j = i + 1; j < shown.size(); ++j) {
                         const engine::GameObject& b = shown[j]->gameObject();
-                        if (!related(a, b) && overlaps(r.inset(0.01f), shown[j]->rect().inset(0.01f))) {
-                            found(root->path() + "|" + a.path() + "|" + b.path(),
-                                  fmt::format("{} {} overlaps {} {}", a.path(), describe(r), b.path(),
-                                              describe(shown[j]->rect())));
+                        if (related(a, b)) {
+                            continue;
+                        }
+                        const engine::Rect rb = shown[j]->rect();
+                        const std::string pair = root->path() + "|" + a.path() + "|" + b.path();
+                        if (overlaps(r.inset(0.01f), rb.inset(0.01f))) {
+                            found(pair, fmt::format("{} {} overlaps {} {}", a.path(), describe(r), b.path(),
+                                                    describe(rb)));
+                        }
+                        // What shares its place on 16:9 within one screen (a lock over its button)
+                        // keeps sharing it. Whole screens of a canvas shown together as built are not
+                        // one screen.
+                        if (commonAncestor(a, b)->parent() == nullptr) {
+                            continue;
+                        }
+                        const engine::Vec2 offset = rb.min() - r.min();
+                        if (reference && overlaps(r.inset(0.01f), rb.inset(0.01f))) {
+                            referenceOffsets[pair] = offset;
+                        } else if (auto it = referenceOffsets.find(pair);
+                                   it != referenceOffsets.end() && glm::length(it->second - offset) > 0.5f) {
+                            report(fmt::format("on {}: {} {} no longer where it was on {} {}", root->path(),
+                                               b.path(), describe(rb), a.path(), describe(r)));
                         }
                     }
                 }

@@ -59,16 +59,17 @@ TEST_F(ScreenShapeTest, TopLevelWidgetsKeepToTheEdgeOrCentreTheirReferencePlaceI
         {"just left of the middle third", {400, 300, 20, 20}, kWide, {240, 300, 20, 20}},
         {"just inside the middle third", {420, 300, 20, 20}, kWide, {420, 300, 20, 20}},
     };
-    Canvas* canvas = makeCanvas(world(), "Canvas");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Alone on a canvas of its own: no sibling to line up with or lie on.
+        Canvas* canvas = makeCanvas(world(), "Canvas");
         Image* w = makePanel(world(), canvas, "W", c.reference, kWhite);
         Canvas::setScreenSize({1280, 720});
         expectRect(w->rect(), c.reference); // 16:9 is the reference layout itself
         Canvas::setScreenSize(c.screen);
         expectRect(w->rect(), c.want);
         expectRect(w->referenceRect(), c.reference);
-        w->gameObject().setActive(false);
+        canvas->gameObject().setActive(false);
     }
 }
 
@@ -115,9 +116,18 @@ TEST_F(ScreenShapeTest, RowsAndColumnsOfLikeWidgetsMoveAsOneAndTextKeepsToItsAli
     Text* heading =
         makeText(world(), canvas, "Heading", {60, 20, 900, 60}, "LEVEL RUN", 40, kWhite, TextAlign::Left);
     Text* centred = makeText(world(), canvas, "Centred", {60, 100, 900, 60}, "LEVEL RUN", 40);
-    Text* ending = makeText(world(), canvas, "Ending", {320, 180, 900, 60}, "0", 40, kWhite, TextAlign::Right);
+    Text* ending =
+        makeText(world(), canvas, "Ending", {320, 180, 900, 60}, "0", 40, kWhite, TextAlign::Right);
+
+    // A lock drawn over the last tile of the top row, and a button over a full-width bar's end.
+    Image* lock = makePanel(world(), canvas, "Lock", {930, 120, 100, 60}, kWhite);
+    Image* bar = makePanel(world(), canvas, "Bar", {0, 640, 1280, 80}, kWhite);
+    Image* onBar = makePanel(world(), canvas, "OnBar", {1180, 650, 80, 60}, kWhite);
 
     Canvas::setScreenSize(kWide);
+    expectRect(lock->rect(), lock->referenceRect()); // it stays on its tile, which stays put
+    expectRect(onBar->rect(), {1340, 650, 80, 60});
+    expectRect(bar->rect(), {-160, 640, 1600, 80});
     for (Image* t : tiles) {
         EXPECT_FLOAT_EQ(t->rect().x, t->referenceRect().x) << "the grid stays whole in the middle";
     }
@@ -130,6 +140,7 @@ TEST_F(ScreenShapeTest, RowsAndColumnsOfLikeWidgetsMoveAsOneAndTextKeepsToItsAli
     for (Image* t : tiles) {
         EXPECT_FLOAT_EQ(t->rect().y, t->referenceRect().y) << "its rows stay together too";
     }
+    expectRect(onBar->rect(), {1180, 770, 80, 60}); // on the bar at the bottom of the tall screen
 }
 
 TEST_F(ScreenShapeTest, SafeAreaInsetsKeepControlsInButBackdropsReachTheScreenEdge) {
