@@ -5,6 +5,7 @@
 #include "game/world/DrivenCarFitting.h"
 #include "game/world/GameTriggers.h"
 #include "game/world/ScoreManager.h"
+#include "game/world/SkidEffects.h"
 #include "game/world/jump.h"
 #include "game/world/respawn.h"
 
@@ -33,6 +34,7 @@
 #include "game/garage/WatchAd.h"
 #include "game/garage/garageset.h"
 #include "game/garage/playerSelection11.h"
+#include "game/levelplay/CarWreck.h"
 #include "game/levelplay/Carblast.h"
 #include "game/levelplay/Countdown_Timer.h"
 #include "game/levelplay/Customs.h"
@@ -143,6 +145,7 @@ void registerGameKinds() {
     // levelplay/
     engine::TypeRegistry::add(animcontroller::staticType());
     engine::TypeRegistry::add(Carblast::staticType());
+    engine::TypeRegistry::add(CarWreck::staticType());
     engine::TypeRegistry::add(Custom::staticType());
     engine::TypeRegistry::add(VT_GameController::staticType());
     engine::TypeRegistry::add(Countdown_Timer::staticType());
@@ -218,6 +221,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(respawn::staticType());
     engine::TypeRegistry::add(Rotate::staticType());
     engine::TypeRegistry::add(rotateit::staticType());
+    engine::TypeRegistry::add(SkidEffects::staticType());
     engine::TypeRegistry::add(Rotation_off::staticType());
     engine::TypeRegistry::add(Rotator::staticType());
     engine::TypeRegistry::add(Scale::staticType());

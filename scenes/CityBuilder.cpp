@@ -19,7 +19,9 @@
 #include "game/world/SpeedCapture.h"
 #include "game/world/WaypointController.h"
 #include "game/world/rotateit.h"
+#include "scenes/BillboardAdverts.h"
 #include "scenes/CityContent.h"
+#include "scenes/FacadeAtlas.h"
 #include "scenes/GridBatch.h"
 #include "scenes/SceneKit.h"
 
@@ -402,7 +404,7 @@ bool blimps(const GeneratorCall& call) {
 }
 
 /// "RooftopProps": spinning fans on the roofs ("fans": {"at"}) and a turning billboard
-/// ("billboard": where it stands).
+/// ("billboard": where it stands) with an advert on each side.
 bool rooftopProps(const GeneratorCall& call) {
     if (!need(call.params, "billboard")) {
         return false;
@@ -424,9 +426,13 @@ bool rooftopProps(const GeneratorCall& call) {
     }
     GameObject* billboard = w.createObject("Billboard", &call.target);
     billboard->transform().setPosition(call.params.vec3("billboard", Vec3(0.0f)));
-    MeshBatch board;
-    board.addBox({0.0f, 0.0f, 0.0f}, {12.0f, 5.0f, 0.5f});
-    board.build(w, billboard, "Board", glowMaterial("Billboard", {0.95f, 0.30f, 0.20f, 1.0f}));
+    // Lit from within as before: the adverts keep their colours in the shade too.
+    auto adverts =
+        newMaterial("Billboard", {.colour = {1.0f, 1.0f, 1.0f, 1.0f}, .shading = engine::Shading::Unlit});
+    adverts->texture = BillboardAdverts::picture();
+    w.createObject("Board", billboard)
+        ->addComponent<engine::MeshRenderer>(
+            std::make_shared<engine::Mesh>(BillboardAdverts::board({12.0f, 5.0f, 0.5f})), adverts);
     auto* swing = billboard->addComponent<game::Rotator>();
     swing->curve = engine::AnimationCurve::easeInOut(0.0f, 0.0f, 30.0f, 1.5f);
     swing->speed = 1.0f;
@@ -487,14 +493,14 @@ void buildCityBlocks(Parts& p) {
     const size_t park = centres.size() / 2;
     GameObject* blocks = w.createObject("Blocks", p.env);
     GameObject* colliders = w.createObject("BuildingColliders", blocks);
-    const std::array<std::shared_ptr<Material>, 4> facades{
-        newMaterial("Concrete", {.colour = {0.72f, 0.69f, 0.63f, 1.0f}, .smoothness = 0.2f}),
-        newMaterial("Brick", {.colour = {0.62f, 0.33f, 0.26f, 1.0f}, .smoothness = 0.15f}),
-        newMaterial("Glass tower", {.colour = {0.30f, 0.44f, 0.58f, 1.0f}, .smoothness = 0.85f}),
-        newMaterial("Render", {.colour = {0.86f, 0.84f, 0.80f, 1.0f}, .smoothness = 0.2f})};
+    // Every wall samples one picture of window grids and shop fronts; the glass towers shine more.
+    auto masonry = newMaterial("Facades", {.colour = {1.0f, 1.0f, 1.0f, 1.0f}, .smoothness = 0.15f});
+    auto curtainWall = newMaterial("Glass facades", {.colour = {1.0f, 1.0f, 1.0f, 1.0f}, .smoothness = 0.7f});
+    masonry->texture = FacadeAtlas::picture();
+    curtainWall->texture = FacadeAtlas::picture();
     const GridBatch cells = byBlock(*p.layout);
-    std::array<GridBatch, 4> bodies{cells, cells, cells, cells};
-    GridBatch windows = cells;
+    GridBatch walls = cells;
+    GridBatch glassWalls = cells;
     GridBatch roofs = cells;
     GridBatch pavements = cells;
     GridBatch grass = cells;
@@ -535,11 +541,16 @@ void buildCityBlocks(Parts& p) {
                 const float height = 10.0f + (18.0f + 60.0f * centreWeight) * hash(bx * 4 + lot, bz, 3);
                 const int facade = static_cast<int>(hash(bx * 4 + lot, bz, 4) * 4.0f) % 4;
                 const Vec3 centre{lx, kerb + height * 0.5f, lz};
-                bodies[size_t(facade)].addBox(centre, {width, height, depth});
-                // Bands of windows round every floor.
-                for (float y = 3.0f; y < height - 1.5f; y += 3.5f) {
-                    windows.addBox({lx, kerb + y, lz}, {width + 0.12f, 1.3f, depth + 0.12f});
-                }
+                const FacadeAtlas::Lot building{
+                    .base = {lx, kerb, lz},
+                    .size = {width, height, depth},
+                    .style = facade,
+                    .litShare = hash(bx * 4 + lot, bz, 5),
+                    .seed = static_cast<uint32_t>((bx * 4 + lot) * 131 + bz),
+                };
+                (facade == FacadeAtlas::Glass ? glassWalls : walls)
+                    .at(centre)
+                    .add(FacadeAtlas::building(building), engine::Mat4(1.0f));
                 // Roof kit: a plant room and a water tank.
                 roofs.addBox({lx - width * 0.2f, kerb + height + 1.2f, lz + depth * 0.15f},
                              {width * 0.3f, 2.4f, depth * 0.25f});
@@ -556,13 +567,8 @@ void buildCityBlocks(Parts& p) {
                     false);
     grass.build(w, blocks, "Park lawn",
                 newMaterial("Lawn", {.colour = {0.30f, 0.55f, 0.25f, 1.0f}, .smoothness = 0.1f}), false);
-    for (size_t k = 0; k < bodies.size(); ++k) {
-        bodies[k].build(w, blocks, "Buildings " + std::to_string(k), facades[k]);
-    }
-    // The bands stand a few centimetres proud of the walls, whose shadow is theirs: they throw none.
-    windows.build(w, blocks, "Windows",
-                  newMaterial("Window glass", {.colour = {0.55f, 0.70f, 0.85f, 1.0f}, .smoothness = 0.95f}),
-                  false);
+    walls.build(w, blocks, "Buildings", masonry);
+    glassWalls.build(w, blocks, "Glass towers", curtainWall);
     roofs.build(w, blocks, "Roof kit",
                 newMaterial("Roof kit", {.colour = {0.45f, 0.46f, 0.48f, 1.0f}, .smoothness = 0.3f}));
     trunks.build(w, blocks, "Tree trunks",

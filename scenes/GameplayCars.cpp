@@ -26,6 +26,7 @@
 #include "game/world/SpeedCamera.h"
 #include "game/world/destroy.h"
 #include "game/world/realSpeedOMeter.h"
+#include "scenes/CarEffects.h"
 #include "scenes/CityContent.h"
 #include "scenes/SceneKit.h"
 
@@ -322,21 +323,24 @@ void buildPlayerCars(Parts& p) {
     // One paint for all five: the colour the player chose in the garage is put on it at the start.
     auto paint = newMaterial("Player paint", {.colour = {1.0f, 1.0f, 1.0f, 1.0f}, .smoothness = 0.85f});
     struct Shape {
+        engine::CarBodyStyle body;
         Vec3 scale;
         bool spoiler;
         bool roofRack;
     };
     // The same five shapes as the car shop shows.
-    constexpr Shape kShapes[5] = {{{0.92f, 0.96f, 0.86f}, false, false},
-                                  {{1.0f, 1.0f, 1.0f}, false, false},
-                                  {{1.0f, 0.86f, 1.05f}, true, false},
-                                  {{1.06f, 1.12f, 1.06f}, false, true},
-                                  {{1.06f, 0.78f, 1.14f}, true, false}};
+    using engine::CarBodyStyle;
+    constexpr Shape kShapes[5] = {{CarBodyStyle::Hatchback, {0.92f, 0.96f, 0.86f}, false, false},
+                                  {CarBodyStyle::Saloon, {1.0f, 1.0f, 1.0f}, false, false},
+                                  {CarBodyStyle::Coupe, {1.0f, 0.86f, 1.05f}, true, false},
+                                  {CarBodyStyle::Suv, {1.06f, 1.12f, 1.06f}, false, true},
+                                  {CarBodyStyle::Racer, {1.06f, 0.78f, 1.14f}, true, false}};
     auto trailHot = Vec4(1.0f, 0.55f, 0.15f, 0.9f);
     for (int i = 0; i < 5; ++i) {
         const engine::CarSetup recipe = playerRecipe(i);
         GameObject* car = engine::buildCar(w, recipe, garage);
-        dress(car, recipe, model().body, {paint, model().trim, model().headLights, model().tailLights},
+        const std::shared_ptr<engine::Mesh> bodyMesh = engine::carBody(kShapes[i].body);
+        dress(car, recipe, bodyMesh, {paint, model().trim, model().headLights, model().tailLights},
               kShapes[i].scale);
         GameObject* body = car->findChild("Body");
         if (kShapes[i].spoiler) {
@@ -346,7 +350,8 @@ void buildPlayerCars(Parts& p) {
         }
         if (kShapes[i].roofRack) {
             GameObject* rack = w.createObject("RoofRack", body);
-            rack->transform().setLocalPosition({0.0f, 1.55f, -0.2f});
+            // On the roof of whichever body carries it.
+            rack->transform().setLocalPosition({0.0f, bodyMesh->boundsMax().y + 0.02f, -0.2f});
             rack->addComponent<engine::MeshRenderer>(engine::Mesh::box({1.2f, 0.08f, 1.6f}), model().trim);
         }
         car->transform().setPosition(spawn);
@@ -380,7 +385,9 @@ void buildPlayerCars(Parts& p) {
         bomb->BeepSound = engine::ClipSynth::beep();
         bomb->BombSound = engine::ClipSynth::explosion();
         bomb->BombParticles = explosion(w, car, "BombParticles");
+        bomb->wreckLook = addWreck(w, *car);
         bomb->setEnabled(false);
+        addSlideEffects(w, *car);
         car->addComponent<game::SpeedCamera>();
         car->addComponent<game::realSpeedOMeter>();
         car->setActive(false);
@@ -409,6 +416,8 @@ void buildPlayerCars(Parts& p) {
         fire->additive = true;
         flame->setActive(false);
     }
+    // After the burst's two flames (the boost's burst shows the first two children only).
+    p.boostBurn = addBurnFlames(w, *p.boostFlames, {-0.45f, 0.45f});
 }
 
 } // namespace scenes::gameplay

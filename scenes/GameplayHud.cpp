@@ -21,6 +21,7 @@
 #include "game/world/TextWrap.h"
 #include "scenes/ButtonCalls.h"
 #include "scenes/MenuStyle.h"
+#include "scenes/StarPicture.h"
 
 namespace scenes::gameplay {
 
@@ -45,7 +46,11 @@ std::function<void()> setShown(GameObject* o, bool shown) {
     };
 }
 
-/// A round radar: a dark disc with the player's dot, and optionally a thief's and a goal's.
+/// Police marks a radar has: the nearest police cars beyond these go unmarked.
+constexpr int kRadarPoliceMarks = 6;
+
+/// A round radar: a dark disc with the player's dot, a mark per police car near the player, and
+/// optionally a thief's and a goal's.
 GameObject* radar(engine::World& w, GameObject* parent, const std::string& name, const engine::Rect& r,
                   game::Missions_Trigger* mission, GameObject* goal, Vec4 goalColour) {
     engine::Image* disc = engine::makePanel(w, parent, name, r, {0.05f, 0.08f, 0.12f, 0.78f});
@@ -75,6 +80,17 @@ GameObject* radar(engine::World& w, GameObject* parent, const std::string& name,
     if (mission) {
         map->thiefDot = dot("Thief", {1.0f, 0.25f, 0.2f, 1.0f}, 12.0f);
         map->mission = mission;
+    }
+    // Police: a blue square with a red middle (the light bar), so they read apart from the
+    // round dots of the player, the thief and the goal.
+    for (int k = 0; k < kRadarPoliceMarks; ++k) {
+        engine::Image* mark = engine::makePanel(w, disc, "Police " + std::to_string(k), {0, 0, 12, 12},
+                                                {0.2f, 0.4f, 1.0f, 1.0f});
+        mark->cornerRadius = 2.0f;
+        mark->raycastTarget = false;
+        engine::makePanel(w, mark, "Bar", {3, 3, 6, 6}, {1.0f, 0.15f, 0.15f, 1.0f})->raycastTarget = false;
+        mark->gameObject().setActive(false);
+        map->policeDots.emplace_back(&mark->gameObject());
     }
     map->playerDot = dot("You", {0.3f, 0.8f, 1.0f, 1.0f}, 12.0f);
     return &disc->gameObject();
@@ -137,7 +153,7 @@ void buildDrivingScreen(Parts& p) {
         st::heading(w, meter, "Speed", {0, 4, 164, 60}, "0", 52, engine::kWhite, TextAlign::Center);
     st::body(w, meter, "Unit", {0, 60, 164, 30}, "KM/H", 20, st::kMuted, TextAlign::Center);
 
-    // ---- the boost, its gauge, and the brake ----
+    // ---- the boost and its gauge ----
     engine::Button* boost =
         st::button(w, ui, "Boost", {1110, 218, 130, 130}, "NITRO", {0.25f, 0.45f, 1.0f, 1.0f}, {}, 28);
     p.boostButton = &boost->gameObject();
@@ -173,13 +189,14 @@ void buildDrivingScreen(Parts& p) {
             b->mouseUp();
         }
     });
-    engine::Button* stop = st::button(w, ui, "Stop", {790, st::kAdBannerTop - 110, 118, 104}, "STOP",
-                                      {0.75f, 0.18f, 0.18f, 0.85f}, {}, 26);
-    stop->onPointerDown.addListener(call(p.gamplay, &game::Gamplay::ApplyBrake));
-    stop->onPointerUp.addListener(call(p.gamplay, &game::Gamplay::ReleaseBrake));
+    // One brake: the brake pedal, held, both brakes the car (the controls' brake input) and drags it
+    // down hard (the game's own brake), and lets go of both when lifted.
+    engine::Button* brake = p.controls->brakeButton.get();
+    brake->onPointerDown.addListener(call(p.gamplay, &game::Gamplay::ApplyBrake));
+    brake->onPointerUp.addListener(call(p.gamplay, &game::Gamplay::ReleaseBrake));
     // Held by a thumb like the pedals: sliding off lets go.
     boost->releaseOnSlideOff = true;
-    stop->releaseOnSlideOff = true;
+    engine::MobileControls::dressNitroButton(w, *boost);
 
     // ---- clocks: the mission clock, hidden until a timed mission runs ----
     p.clocks = engine::makeUiObject(w, ui, "Clocks");
@@ -222,12 +239,13 @@ void buildDrivingScreen(Parts& p) {
     p.stars = starRow->addComponent<game::PoliceStars>();
     for (int k = 0; k < 5; ++k) {
         const float x = 520.0f + 50.0f * static_cast<float>(k);
+        // An unlit star under each lit one, so the row shows how far the wanted level can climb.
         engine::Image* slot =
-            engine::makePanel(w, starRow, "Slot " + std::to_string(k), {x, 92, 40, 40}, {0, 0, 0, 0.5f});
-        slot->cornerRadius = 8.0f;
+            engine::makePanel(w, starRow, "Slot " + std::to_string(k), {x, 92, 40, 40}, {0, 0, 0, 0.55f});
+        slot->picture = starPicture();
         slot->raycastTarget = false;
-        engine::Image* star = engine::makePanel(w, slot, "Star", {6, 6, 28, 28}, st::kGold);
-        star->cornerRadius = 6.0f;
+        engine::Image* star = engine::makePanel(w, slot, "Star", {3, 3, 34, 34}, st::kGold);
+        star->picture = starPicture();
         star->raycastTarget = false;
         star->gameObject().setActive(k == 0); // the wanted level starts at one star
         p.stars->Stars.emplace_back(&star->gameObject());

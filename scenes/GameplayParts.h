@@ -75,6 +75,7 @@ struct Parts {
     std::vector<engine::GameObject*> stuntStarts;
     std::vector<std::string> stuntPrefabs; ///< the level of each stunt start
     engine::GameObject* boostFlames = nullptr;
+    std::vector<engine::GameObject*> boostBurn; ///< steady flames under boostFlames while the boost burns
     std::vector<engine::GameObject*> trailsLeft, trailsRight;
 
     // the interface

@@ -132,7 +132,7 @@ void bindKeys(Parts& p) {
     bind("D", {buttonAt(panels, "LevelComplete/Card/DoubleCash")});
     bind("V", {buttonAt(p.drivingUi, "SoundOn"), buttonAt(p.drivingUi, "SoundOff")});
     bind("Left Shift", {buttonAt(p.drivingUi, "Boost")}, true);
-    bind("X", {buttonAt(p.drivingUi, "Stop")}, true);
+    bind("X", {p.controls->brakeButton.get()}, true);
 }
 
 /// The mission circle's trigger (the thieves it sends are in the city's file).
@@ -266,6 +266,9 @@ void wire(Parts& p) {
         n.trails1.emplace_back(t);
     }
     n.fireparticles = {p.boostFlames};
+    for (GameObject* flame : p.boostBurn) {
+        n.burnFlames.emplace_back(flame);
+    }
     n.cameraObject = p.driveCamera;
 
     for (GameObject* car : p.playerCars) {

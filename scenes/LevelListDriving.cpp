@@ -194,8 +194,9 @@ void buildScreen(engine::World& w, game::GameManager& game, Screen& screen) {
     st::heading(w, meter, "Speed", {0, 4, 164, 60}, "0", 52, engine::kWhite, TextAlign::Center);
     st::body(w, meter, "Unit", {0, 60, 164, 30}, "KM/H", 20, st::kMuted, TextAlign::Center);
     // Above the pedals, in the right thumb's reach.
-    st::button(w, ui, "Boost", {1110, 330, 150, 80}, "BOOST", st::kBlue, call(gm, &game::GameManager::carNos),
-               28);
+    engine::MobileControls::dressNitroButton(w, *st::button(w, ui, "Boost", {1110, 330, 150, 80}, "BOOST",
+                                                            st::kBlue, call(gm, &game::GameManager::carNos),
+                                                            28));
     if (screen.distance) {
         engine::Image* card = st::card(w, ui, "Distance", {540, 18, 200, 96}, {0.0f, 0.0f, 0.0f, 0.6f});
         card->raycastTarget = false;

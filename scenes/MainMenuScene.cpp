@@ -140,15 +140,19 @@ void buildShowroom(engine::World& w, Parts& p) {
     auto paint = newMaterial("Showroom paint", {.colour = colour, .smoothness = 0.8f});
 
     struct Shape {
+        engine::CarBodyStyle body;
         Vec3 scale;
         bool spoiler;
         bool roofRack;
     };
-    // A hatch, a sedan, a coupe, a wagon and a racer.
+    // A hatch, a saloon, a coupe, an SUV and a racer.
+    using engine::CarBodyStyle;
     constexpr Shape kShapes[5] = {
-        {{0.92f, 0.96f, 0.86f}, false, false}, {{1.0f, 1.0f, 1.0f}, false, false},
-        {{1.0f, 0.86f, 1.05f}, true, false},   {{1.06f, 1.12f, 1.06f}, false, true},
-        {{1.06f, 0.78f, 1.14f}, true, false},
+        {CarBodyStyle::Hatchback, {0.92f, 0.96f, 0.86f}, false, false},
+        {CarBodyStyle::Saloon, {1.0f, 1.0f, 1.0f}, false, false},
+        {CarBodyStyle::Coupe, {1.0f, 0.86f, 1.05f}, true, false},
+        {CarBodyStyle::Suv, {1.06f, 1.12f, 1.06f}, false, true},
+        {CarBodyStyle::Racer, {1.06f, 0.78f, 1.14f}, true, false},
     };
     const engine::CarModel& model = engine::CarModel::standard();
     // The hub shows the chosen car until the shop opens and takes over.
@@ -160,7 +164,8 @@ void buildShowroom(engine::World& w, Parts& p) {
         GameObject* car = w.createObject("Car" + std::to_string(k), p.turntable);
         car->transform().setLocalPosition({0.0f, 0.1f, 0.0f});
         car->transform().setLocalScale(kShapes[k].scale);
-        model.build(w, car, paint);
+        const std::shared_ptr<engine::Mesh> bodyMesh = engine::carBody(kShapes[k].body);
+        model.build(w, car, paint)->getComponent<engine::MeshRenderer>()->mesh = bodyMesh;
         if (kShapes[k].spoiler) {
             GameObject* wing = w.createObject("Spoiler", car);
             wing->transform().setLocalPosition({0.0f, 1.18f, -1.85f});
@@ -174,7 +179,7 @@ void buildShowroom(engine::World& w, Parts& p) {
         }
         if (kShapes[k].roofRack) {
             GameObject* rack = w.createObject("RoofRack", car);
-            rack->transform().setLocalPosition({0.0f, 1.55f, -0.2f});
+            rack->transform().setLocalPosition({0.0f, bodyMesh->boundsMax().y + 0.02f, -0.2f});
             rack->addComponent<engine::MeshRenderer>(engine::Mesh::box({1.2f, 0.08f, 1.6f}), model.trim);
         }
         car->setActive(k == chosen);

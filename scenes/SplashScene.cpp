@@ -74,15 +74,34 @@ engine::GameObject* buildGame(engine::World& w, engine::Canvas* canvas) {
              TextAlign::Center);
 
     engine::Image* offline = st::dimmer(w, canvas, "NoInternet");
-    engine::Image* c = st::card(w, offline, "Card", {290, 210, 700, 300});
-    st::heading(w, c, "Heading", {0, 40, 700, 60}, "No internet connection", 44, engine::kWhite,
+    engine::Image* c = st::card(w, offline, "Card", {290, 170, 700, 380});
+    st::heading(w, c, "Heading", {0, 36, 700, 60}, "No internet connection", 44, engine::kWhite,
                 TextAlign::Center);
-    st::body(w, c, "Body", {0, 130, 700, 100},
-             "Tarmac needs a connection to start.\nConnect, then open the game again.", 26, st::kMuted,
-             TextAlign::Center);
+    st::body(w, c, "Body", {0, 116, 700, 80},
+             "Tarmac needs a connection to start.\nCheck your Wi-Fi or mobile data, then retry.", 26,
+             st::kMuted, TextAlign::Center);
+    engine::Text* note =
+        st::body(w, c, "StillOffline", {0, 200, 700, 34}, "Still offline. Try again in a moment.", 22,
+                 {1.0f, 0.55f, 0.45f, 1.0f}, TextAlign::Center);
+    note->gameObject().setActive(false);
+    auto* splash = game->addComponent<game::SplashPanel>();
+    st::button(
+        w, c, "Retry", {200, 250, 300, 80}, "RETRY", st::kOrange,
+        [s = engine::Ref<game::SplashPanel>(splash),
+         n = engine::Ref<engine::GameObject>(&note->gameObject())] {
+            if (n) {
+                // Hidden for the moment of the check, so a failed retry shows it afresh.
+                n->setActive(false);
+            }
+            if (s) {
+                s->retry();
+            }
+        },
+        32, st::kInk);
     offline->gameObject().setActive(false);
 
-    game->addComponent<game::SplashPanel>()->nointernet_panel = &offline->gameObject();
+    splash->nointernet_panel = &offline->gameObject();
+    splash->retryNote = &note->gameObject();
     game->setActive(false);
     return game;
 }

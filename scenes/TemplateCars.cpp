@@ -14,10 +14,12 @@
 #include "game/garage/PlayerCustomization.h"
 #include "game/garage/TyreManager.h"
 #include "game/garage/TyreSet.h"
+#include "scenes/CarEffects.h"
 #include "scenes/SceneKit.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -45,6 +47,14 @@ struct CarPlan {
     engine::CarSetup setup;
     Vec4 paint{1.0f};
     Vec3 shape{1.0f}; ///< the body's scale
+    engine::CarBodyStyle body = engine::CarBodyStyle::Saloon;
+};
+
+/// The body shapes a car's entry can name under "body".
+constexpr std::pair<std::string_view, engine::CarBodyStyle> kBodies[] = {
+    {"saloon", engine::CarBodyStyle::Saloon}, {"hatchback", engine::CarBodyStyle::Hatchback},
+    {"coupe", engine::CarBodyStyle::Coupe},   {"suv", engine::CarBodyStyle::Suv},
+    {"racer", engine::CarBodyStyle::Racer},
 };
 
 int percent(const Params& bars, std::string_view key) {
@@ -68,6 +78,14 @@ std::optional<CarPlan> readCar(const std::string& name, const Params& p) {
     if (plan.shape.x <= 0.0f || plan.shape.y <= 0.0f || plan.shape.z <= 0.0f) {
         p.problem("\"shape\" scales the body: every part above 0");
         plan.shape = Vec3(1.0f);
+    }
+    const std::string body = p.text("body", "saloon");
+    const auto named = std::find_if(std::begin(kBodies), std::end(kBodies),
+                                    [&](const auto& known) { return known.first == body; });
+    if (named != std::end(kBodies)) {
+        plan.body = named->second;
+    } else {
+        p.problem("\"body\" is \"saloon\", \"hatchback\", \"coupe\", \"suv\" or \"racer\"");
     }
 
     engine::CarSetup& s = plan.setup;
@@ -168,9 +186,23 @@ GameObject* tyreSet(engine::World& w, GameObject* car, int set, const std::array
     return group;
 }
 
-/// Spoiler `index` on the boot of the body (index 0, no spoiler, is an empty object).
-GameObject* spoiler(engine::World& w, GameObject* body, int index) {
+/// Where the top of `body`'s tail is: the highest point within 0.45 m of its back.
+Vec3 tailTop(const engine::Mesh& body) {
+    const float back = body.boundsMin().z;
+    float top = 0.0f;
+    for (const Vec3& v : body.vertices) {
+        if (v.z < back + 0.45f) {
+            top = std::max(top, v.y);
+        }
+    }
+    return {0.0f, top, back};
+}
+
+/// Spoiler `index` on the boot of the body (index 0, no spoiler, is an empty object), moved from
+/// the standard body's boot to the top of this body's tail.
+GameObject* spoiler(engine::World& w, GameObject* body, int index, const engine::Mesh& shape) {
     GameObject* s = w.createObject("Spoiler " + std::to_string(index), body);
+    s->transform().setLocalPosition(tailTop(shape) - tailTop(*model().body));
     const auto& trim = model().trim;
     auto box = [&](const char* name, Vec3 size, Vec3 at) {
         GameObject* part = w.createObject(name, s);
@@ -206,7 +238,7 @@ void buildCar(engine::World& w, GameObject& root, const CarPlan& plan) {
     body->transform().setLocalPosition({0.0f, plan.setup.wheelHeight - model().wheelRadius, 0.0f});
     body->transform().setLocalScale(plan.shape);
     auto* r = body->addComponent<engine::MeshRenderer>();
-    r->mesh = model().body;
+    r->mesh = engine::carBody(plan.body);
     // One paint per car model, shared by every copy: a colour bought in the garage is on the car in
     // the showroom and on the road alike.
     r->materials = {sharedMaterial("Paint " + plan.shown.prefab, {.colour = plan.paint, .smoothness = 0.85f}),
@@ -229,10 +261,12 @@ void buildCar(engine::World& w, GameObject& root, const CarPlan& plan) {
         tyres->setActive(set == 0);
     }
     for (int index = 0; index < kSpoilers; ++index) {
-        GameObject* s = spoiler(w, body, index);
+        GameObject* s = spoiler(w, body, index, *r->mesh);
         look->allSpoiler.emplace_back(s);
         s->setActive(index == 0);
     }
+    // The drift free ride is all slides: the garage's cars smoke and mark the road like the city's.
+    addSlideEffects(w, root);
 }
 
 /// The cars of the file's document, kept while that document is the cached one.

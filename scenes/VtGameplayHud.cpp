@@ -10,8 +10,10 @@
 #include "game/levelplay/levelcomplete.h"
 #include "game/levelplay/levelfailed.h"
 #include "game/levelplay/noscontroller.h"
+#include "game/world/FollowPlayerCar.h"
 #include "game/world/ScoreManager.h"
 #include "scenes/ButtonCalls.h"
+#include "scenes/CarEffects.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/VtGameplayWorld.h"
 
@@ -101,6 +103,7 @@ void buildDrivingScreen(Parts& p) {
         st::button(w, ui, "Boost", {1110, 218, 130, 130}, "NITRO", {0.25f, 0.45f, 1.0f, 1.0f}, {}, 28);
     // Held while the finger stays on it, as the city's nitro.
     boost->releaseOnSlideOff = true;
+    engine::MobileControls::dressNitroButton(w, *boost);
     engine::Image* gaugeBack = engine::makePanel(w, ui, "BoostGauge", {1110, 356, 130, 16}, {0, 0, 0, 0.6f});
     gaugeBack->raycastTarget = false;
     engine::Image* fuel =
@@ -115,6 +118,14 @@ void buildDrivingScreen(Parts& p) {
     }
     nos->_drvCam = p.camera;
     nos->cameraObject = p.camera;
+    // The exhaust flames, riding on whichever car is driven, lit while the boost burns.
+    GameObject* flames = w.createObject("BoostFlames");
+    auto* follow = flames->addComponent<game::FollowPlayerCar>();
+    follow->localPosition = {0.0f, -0.25f, -2.2f};
+    follow->localEuler = {0.0f, 180.0f, 0.0f};
+    for (GameObject* flame : addBurnFlames(w, *flames, {-0.45f, 0.45f})) {
+        nos->burnFlames.emplace_back(flame);
+    }
     const Ref<game::noscontroller> nosRef(nos);
     boost->onPointerDown.addListener(call(nosRef, &game::noscontroller::mouseDown));
     boost->onPointerUp.addListener(call(nosRef, &game::noscontroller::mouseUp));

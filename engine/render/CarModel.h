@@ -41,4 +41,19 @@ struct CarModel {
 /// The standard car body mesh (CarModel::standard().body).
 std::shared_ptr<Mesh> makeCarBody();
 
+/// The body shapes the car is made in. Each fits the same wheels in the same places and has the
+/// same four material slots; only the look differs (length, roof line, height).
+enum class CarBodyStyle {
+    Saloon,    ///< the standard body: three boxes, bonnet, cabin and boot
+    Hatchback, ///< short, the roof running back to an upright tailgate
+    Coupe,     ///< low, a long bonnet and a sloping fastback
+    Suv,       ///< tall and square, a long flat roof
+    Racer,     ///< a low wedge with the cockpit forward
+    Count,
+};
+
+/// The body mesh of `style`, built once per process and shared (Saloon is CarModel::standard().body);
+/// a value out of range gives the saloon.
+std::shared_ptr<Mesh> carBody(CarBodyStyle style);
+
 } // namespace engine

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct Picture;
+
 /// How the renderer shades a material.
 enum class Shading {
     Lit,         ///< lights, ambient, fog and shadows
@@ -44,6 +46,10 @@ public:
     float smoothness = 0.3f;                 ///< 0 matte .. 1 glossy: size and strength of the highlight
     float gridSpacing = 0.0f;                ///< metres between world-space grid lines; 0 draws none (ground)
     Vec4 gridColor{0.0f, 0.0f, 0.0f, 0.25f}; ///< line colour; alpha = how strongly lines show
+    /// Laid on the surface at the mesh's uvs (repeating past 1), multiplying `color`; where its
+    /// alpha is below 1 a lit surface also glows in the picture's colour by 1 - alpha (windows
+    /// lit from inside). Null: plain colour.
+    std::shared_ptr<Picture> texture;
     Vec4 skyTopColor{0.25f, 0.45f, 0.80f, 1.0f};     ///< Sky: straight up
     Vec4 skyHorizonColor{0.75f, 0.85f, 0.95f, 1.0f}; ///< Sky: at the horizon
     Vec4 skyGroundColor{0.35f, 0.33f, 0.30f, 1.0f};  ///< Sky: below the horizon

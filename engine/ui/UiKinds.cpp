@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PressedLook.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -19,6 +20,7 @@ void registerUiKinds() {
     TypeRegistry::add(Canvas::staticType());
     TypeRegistry::add(Control::staticType());
     TypeRegistry::add(Image::staticType());
+    TypeRegistry::add(PressedLook::staticType());
     TypeRegistry::add(RawImage::staticType());
     TypeRegistry::add(Slider::staticType());
     TypeRegistry::add(Text::staticType());

@@ -18,6 +18,7 @@ ENGINE_REFLECT(Widget) {
     r.field("pivot", &Widget::pivot);
     r.field("raycastTarget", &Widget::raycastTarget);
     r.field("followScreenEdges", &Widget::followScreenEdges);
+    r.field("rotation", &Widget::rotation);
 }
 
 namespace {

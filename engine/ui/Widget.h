@@ -65,6 +65,9 @@ public:
     /// Whether this widget keeps to the screen's edges when its parent grows with the screen (see the
     /// class comment); off, it sits at its anchor formula measured from the parent's actual rect.
     bool followScreenEdges = true;
+    /// Turn of the drawn picture about the rect's centre, degrees, positive clockwise on screen. Drawing
+    /// only: layout, children and hit tests keep the unturned rect (the steering wheel turns its face).
+    float rotation = 0.0f;
 
     /// This widget's rectangle in canvas space, computed through the parent widgets for the current
     /// screen shape and safe area.

@@ -94,9 +94,12 @@ void CarInput::fixedUpdate() {
                 steer = screen->buttonSteer();
                 break;
             case VehicleSettings::kTilt:
-                // Landscape phone: tilting it like a wheel moves gravity along the device's x axis.
+                // Landscape phone: tilting it like a wheel moves gravity along the device's x axis,
+                // measured from the tilt the player calibrated as straight ahead.
                 steer =
-                    std::clamp(deadZone(in.acceleration().x, tiltDeadZone) * tiltSensitivity, -1.0f, 1.0f);
+                    std::clamp(deadZone(in.acceleration().x - VehicleSettings::tiltCentre(), tiltDeadZone) *
+                                   tiltSensitivity,
+                               -1.0f, 1.0f);
                 break;
             case VehicleSettings::kSteeringWheel:
                 if (screen->steeringWheel && screen->steeringWheel->isActiveAndEnabled()) {

@@ -12,7 +12,8 @@ class MobileControls;
 /// - game controller (SDL's mapping): left stick steers, right trigger throttle, left trigger brake,
 ///   X or the right shoulder handbrake;
 /// - the on-screen controls (MobileControls): the pedal and handbrake buttons always; steering by the
-///   mobile-control mode: touch buttons (0), the phone's tilt (1) or the steering wheel (2).
+///   mobile-control mode: touch buttons (0), the phone's tilt (1, from the calibrated centre,
+///   VehicleSettings::tiltCentre) or the steering wheel (2).
 /// The strongest pedal wins; steering comes from the keyboard, else the stick, else the screen.
 /// When enabled it makes its car the current player car.
 class CarInput : public Component {

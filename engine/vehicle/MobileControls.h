@@ -1,6 +1,6 @@
 #pragma once
-// The on-screen driving controls: throttle, brake, left, right and handbrake buttons, and the
-// steering wheel, shown to suit the mobile-control mode.
+// The on-screen driving controls: throttle, brake, left, right and handbrake buttons, the steering
+// wheel and the tilt hint, shown to suit the mobile-control mode.
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -11,9 +11,9 @@ class SteeringWheel;
 class World;
 
 /// Sits on the controls' canvas and names its buttons. Every frame it shows the left and right
-/// buttons in touch-button mode and the steering wheel in wheel mode (neither in tilt mode: the
-/// phone's tilt steers). CarInput reads it. A button's pressed state can be forced by code (the boost
-/// holds the throttle).
+/// buttons in touch-button mode, the steering wheel in wheel mode and the tilt hint in tilt mode
+/// (where the phone's tilt steers). CarInput reads it. A button's pressed state can be forced by code (the
+/// boost holds the throttle).
 class MobileControls : public Component {
     ENGINE_COMPONENT(MobileControls, Component)
 public:
@@ -24,6 +24,9 @@ public:
     Ref<Button> rightButton;
     Ref<Button> handbrakeButton;
     Ref<SteeringWheel> steeringWheel;
+    /// The tilt-steering hint (a tilting phone, a line of text and the calibrate button), shown in
+    /// tilt mode only; may be unset.
+    Ref<GameObject> tiltHint;
 
     /// 1 while the button is pressed, else 0 (a missing button reads 0).
     float throttle() const;
@@ -31,6 +34,14 @@ public:
     float handbrake() const;
     /// Steering from the left and right buttons: -1, 0 or 1.
     float buttonSteer() const;
+
+    /// Takes the phone's tilt now (Input's sideways acceleration) as straight ahead for tilt steering
+    /// (VehicleSettings::setTiltCentre); the hint's calibrate button calls it.
+    void calibrateTilt();
+
+    /// Gives a boost button (an Image and a Button, with a Label, as the scenes build it) the nitro
+    /// bottle, its label beside or under it, and the pressed look of the other controls.
+    static void dressNitroButton(World& world, Button& button);
 
     /// The on-screen controls enabled most recently (on a shown object), or null.
     static MobileControls* current();
@@ -40,10 +51,12 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-    /// Builds a canvas "Mobile Controls" (sort order 10) with the five buttons and the wheel laid out
-    /// on the reference canvas, and this component on it wired to them. Every button lets go of a
-    /// finger that slides off it; the two steering buttons also take a finger that slides onto them
-    /// (the pedals do not); the wheel holds its finger wherever it goes.
+    /// Builds a canvas "Mobile Controls" (sort order 10) with the five buttons, the wheel and the tilt
+    /// hint laid out on the reference canvas, and this component on it wired to them. Each control
+    /// shows its picture (ControlPictures) and, while held, lights up (its pressed colour) and shows
+    /// its child "Pressed" glow (PressedLook). Every button lets go of a finger that slides off it;
+    /// the two steering buttons also take a finger that slides onto them (the pedals do not); the
+    /// wheel holds its finger wherever it goes.
     static MobileControls* build(World& world);
 
 private:

@@ -11,6 +11,7 @@ namespace engine {
 ENGINE_REFLECT(SteeringWheel) {
     r.field("maxAngle", &SteeringWheel::maxAngle);
     r.field("returnSpeed", &SteeringWheel::returnSpeed);
+    r.field("highlight", &SteeringWheel::highlight);
 }
 
 float SteeringWheel::value() const {
@@ -28,7 +29,7 @@ float SteeringWheel::pointerAngle(Vec2 canvasPoint) const {
 
 void SteeringWheel::pointerPressed(Vec2 canvasPoint, bool first) {
     if (first) {
-        m_held = true;
+        setHeld(true);
         m_lastPointerAngle = pointerAngle(canvasPoint);
     }
 }
@@ -52,7 +53,7 @@ void SteeringWheel::pointerDragged(Vec2 canvasPoint) {
 
 void SteeringWheel::pointerReleased(Vec2 /*canvasPoint*/, bool last, PointerRelease /*how*/) {
     if (last) {
-        m_held = false;
+        setHeld(false);
     }
 }
 
@@ -64,13 +65,25 @@ void SteeringWheel::update() {
 }
 
 void SteeringWheel::onDisable() {
-    m_held = false;
+    setHeld(false);
     m_angle = 0.0f;
     showAngle();
 }
 
+void SteeringWheel::setHeld(bool held) {
+    m_held = held;
+    if (highlight && highlight->activeSelf() != held) {
+        highlight->setActive(held);
+    }
+}
+
 void SteeringWheel::showAngle() {
     transform().setLocalEulerAngles({0.0f, 0.0f, -m_angle});
+    // The interface draws a widget turned by its own rotation; hit tests keep the unturned rect, so
+    // the wheel is grabbed the same wherever it points.
+    for (Widget* w : gameObject().getComponents<Widget>()) {
+        w->rotation = m_angle;
+    }
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 struct State {
     int mobileControlMode = VehicleSettings::kTouchButtons;
     int handlingPreset = VehicleSettings::kSimulation;
+    float tiltCentre = 0.0f;
 };
 
 State& state() {
@@ -36,6 +38,18 @@ void VehicleSettings::setMobileControlMode(int mode) {
         return;
     }
     state().mobileControlMode = mode;
+}
+
+float VehicleSettings::tiltCentre() {
+    return state().tiltCentre;
+}
+
+void VehicleSettings::setTiltCentre(float x) {
+    if (!std::isfinite(x)) {
+        log().warn("tilt centre {} is not a number; keeping {}", x, state().tiltCentre);
+        return;
+    }
+    state().tiltCentre = std::clamp(x, -1.0f, 1.0f);
 }
 
 int VehicleSettings::handlingPreset() {

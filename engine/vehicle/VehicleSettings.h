@@ -19,6 +19,11 @@ public:
     /// Sets the mode; a value outside 0..2 is logged and ignored.
     static void setMobileControlMode(int mode);
 
+    /// The sideways tilt (g along the screen's x, as Input reads it) that tilt steering takes as
+    /// straight ahead; 0 (the phone held level) until the player calibrates.
+    static float tiltCentre();
+    /// Sets the centre, clamped to -1..1 g; a value that is not a number is logged and ignored.
+    static void setTiltCentre(float x);
     /// The handling preset every car uses unless it overrides it (default simulation).
     static int handlingPreset();
     /// Sets the preset; values outside 0..4 are clamped, with a log line.

@@ -26,6 +26,7 @@ ENGINE_REFLECT(Carblast) {
     r.field("metresPerPoint", &Carblast::metresPerPoint);
     r.field("failDelay", &Carblast::failDelay);
     r.field("exploded", &Carblast::exploded);
+    r.field("wreckLook", &Carblast::wreckLook);
 }
 
 void Carblast::setBeepName(std::string name) {
@@ -95,6 +96,9 @@ void Carblast::explode() {
         audios->playOneShot(BombSound);
     }
     links::setShown(BombParticles, true, *this, "BombParticles");
+    if (wreckLook) {
+        wreckLook->wreck();
+    }
     if (car) {
         car->engineRunning = false;
     }

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/vehicle/CarController.h"
+#include "game/levelplay/CarWreck.h"
 
 #include <memory>
 #include <string>
@@ -26,9 +27,10 @@ class Carblast : public engine::Component {
     float score = 0.0f;                            ///< score of this run
 
     // ---- added for this game ----
-    float metresPerPoint = 10.0f; ///< the score grows by one point per this many metres driven armed
-    float failDelay = 2.0f;       ///< seconds from the explosion to the failed level
-    bool exploded = false;        ///< the bomb went off (it goes off once per run)
+    float metresPerPoint = 10.0f;    ///< the score grows by one point per this many metres driven armed
+    float failDelay = 2.0f;          ///< seconds from the explosion to the failed level
+    bool exploded = false;           ///< the bomb went off (it goes off once per run)
+    engine::Ref<CarWreck> wreckLook; ///< turned into a wreck when the bomb goes off (may be unset)
 
     void start() override;
     void update() override;

@@ -43,6 +43,7 @@ ENGINE_REFLECT(noscontroller) {
     r.field("trails1", &noscontroller::trails1);
     r.field("fireparticles", &noscontroller::fireparticles);
     r.field("cameraObject", &noscontroller::cameraObject);
+    r.field("burnFlames", &noscontroller::burnFlames);
     r.field("nos", &noscontroller::nos);
     r.field("stop", &noscontroller::stop);
     r.op("mouseDown", &noscontroller::mouseDown);
@@ -93,6 +94,7 @@ void noscontroller::update() {
             car->boost(dt);
         }
         holdThrottle(true);
+        setBurning(true);
         fuel->setFillAmount(fuel->fillAmount() - dt * 0.25f);
         if (engine::Rigidbody* body = carBody()) {
             // Read in the car's own frame: along its nose when this object is unturned.
@@ -106,6 +108,7 @@ void noscontroller::update() {
                 nos_button->setActive(false);
             }
             mouseUp();
+            setBurning(false);
             startRoutine("closing", closing());
             stop = true;
             holdThrottle(false);
@@ -119,6 +122,7 @@ void noscontroller::update() {
 }
 
 void noscontroller::onDisable() {
+    setBurning(false);
     if (!instance) {
         return;
     }
@@ -139,6 +143,7 @@ void noscontroller::mouseDown() {
     if (fuel && fuel->fillAmount() > 0.0f) {
         setEffects(true);
         setTrails(true);
+        setBurning(true);
         if (!fireparticles.empty() && fireparticles[0]) {
             engine::GameObject& fire = *fireparticles[0];
             for (size_t i = 0; i < 2 && i < fire.childCount(); ++i) {
@@ -166,6 +171,7 @@ void noscontroller::mouseUp() {
     nos = false;
     setEffects(false);
     setTrails(false);
+    setBurning(false);
     engine::RenderSettings::setAmbientLight(kNormalAmbient);
     zoomOut();
     holdThrottle(false);
@@ -227,6 +233,14 @@ void noscontroller::setTrails(bool emitting) {
                     trail->emitting = emitting;
                 }
             }
+        }
+    }
+}
+
+void noscontroller::setBurning(bool burning) {
+    for (const engine::Ref<engine::GameObject>& flame : burnFlames) {
+        if (flame && flame->activeSelf() != burning) {
+            flame->setActive(burning);
         }
     }
 }

@@ -34,8 +34,11 @@ class noscontroller : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> trails, trails1; ///< exhaust trails, pairwise
     std::vector<engine::Ref<engine::GameObject>> fireparticles;   ///< [0]'s first two children flame
     engine::Ref<engine::GameObject> cameraObject;                 ///< carries the camera newwfunc() widens
-    bool nos = false;                                             ///< the button is held
-    bool stop = false;                                            ///< the gauge ran dry
+    /// Exhaust flames shown for as long as the boost burns (held with fuel left), hidden the moment
+    /// it stops; unlike the short burst of fireparticles when the button goes down.
+    std::vector<engine::Ref<engine::GameObject>> burnFlames;
+    bool nos = false;  ///< the button is held
+    bool stop = false; ///< the gauge ran dry
 
     void awake() override;
     void onDestroy() override;
@@ -61,6 +64,7 @@ private:
     engine::Routine closing();
     void setEffects(bool boosting);
     void setTrails(bool emitting);
+    void setBurning(bool burning);
     void holdThrottle(bool held);
     void zoomOut();
     std::string clipName() const { return nosaudio1 ? nosaudio1->name() : ""; }

@@ -1,8 +1,10 @@
 // The driving scene played with fingers and tilt through the driver's `finger` and `device tilt`,
 // the same paths a phone's touch screen and accelerometer take: one thumb on the gas, another
-// steering, a third tapping the nitro, slides off the pedals, and tilt steering both ways.
+// steering, a third tapping the nitro, slides off the pedals, the one brake pedal, tilt steering
+// both ways and its calibration.
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "engine/vehicle/CarController.h"
 #include "game/levelplay/noscontroller.h"
@@ -20,6 +22,7 @@ using testing_support::GameSession;
 
 // Where the driving screen's controls are, in canvas pixels (their centres).
 const char* const kGas = "1170 575";
+const char* const kBrake = "995 605";
 const char* const kLeft = "115 595";
 const char* const kRight = "285 595";
 const char* const kNitro = "1175 283";
@@ -145,6 +148,66 @@ TEST(TouchDriving, TiltModeSteersByTheAccelerometerBothWays) {
         g.play("click GameplayHUD/DrivingUI/Pause\nframes 1\nclick GameplayPanels/Pause/Card/Buttons\n"
                "frames 2\ndevice tilt -6 7.7 0\nframes 2\n"));
     EXPECT_EQ(car->steerInput, 0.0f);
+}
+
+TEST(TouchDriving, TheOneBrakePedalBrakesTheCarAndDragsItDownAsStopDid) {
+    GameSession g;
+    ASSERT_TRUE(g.play(kFreeRoam));
+    EXPECT_EQ(g.world().findByPath("GameplayHUD/DrivingUI/Stop"), nullptr) << "no second brake button";
+    engine::CarController* car = engine::CarController::current();
+    ASSERT_NE(car, nullptr);
+    auto* body = car->gameObject().getComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    // The game's rolling drag, which letting go of its brake sets.
+    const float rolling = 0.05f;
+
+    ASSERT_TRUE(g.play(finger("down", 1, kGas) + "seconds 2.5\n"));
+    const float cruising = car->speed();
+    ASSERT_GT(cruising, 25.0f);
+    // Off the gas, onto the brake: the car's brakes and the game's hard drag both take hold.
+    ASSERT_TRUE(g.play(finger("up", 1, kGas) + finger("down", 2, kBrake) + "frames 2\n"));
+    EXPECT_EQ(car->brakeInput, 1.0f);
+    EXPECT_EQ(car->throttleInput, 0.0f);
+    EXPECT_FLOAT_EQ(body->drag, 1.0f);
+    ASSERT_TRUE(g.play("seconds 1\n"));
+    EXPECT_LT(car->speed(), cruising * 0.5f) << "the pedal stops the car";
+    // Lifted: both let go.
+    ASSERT_TRUE(g.play(finger("up", 2, kBrake) + "frames 2\n"));
+    EXPECT_EQ(car->brakeInput, 0.0f);
+    EXPECT_FLOAT_EQ(body->drag, rolling);
+
+    // The keyboard's X, the stop key, now holds the same pedal: the hard drag while it is down.
+    ASSERT_TRUE(g.play("press X\nframes 2\n"));
+    EXPECT_FLOAT_EQ(body->drag, 1.0f);
+    ASSERT_TRUE(g.play("release X\nframes 2\n"));
+    EXPECT_FLOAT_EQ(body->drag, rolling);
+}
+
+TEST(TouchDriving, CalibratingTakesThePlayersGripAsStraightAhead) {
+    GameSession g;
+    ASSERT_TRUE(g.play(std::string(kFreeRoam) +
+                       "click GameplayHUD/DrivingUI/Pause\nframes 1\nclick GameplayPanels/Pause/Card/Tilt\n"
+                       "frames 2\nexpect shown \"Mobile Controls/Pad/TiltHint\"\n"));
+    engine::CarController* car = engine::CarController::current();
+    ASSERT_NE(car, nullptr);
+
+    // The player holds the phone with its right side a little low: uncalibrated, that steers right.
+    ASSERT_TRUE(g.play("device tilt -3 9.34 0\nframes 2\n"));
+    EXPECT_GT(car->steerInput, 0.5f);
+    // A tap on the hint's calibrate button takes that grip as straight ahead.
+    ASSERT_TRUE(g.play("click \"Mobile Controls/Pad/TiltHint/Card/Calibrate\"\nframes 2\n"));
+    EXPECT_EQ(car->steerInput, 0.0f);
+    const engine::Vec3 heading = flatForward(*car);
+    ASSERT_TRUE(g.play(finger("down", 1, kGas) + "seconds 2.5\n"));
+    EXPECT_GT(car->speed(), 25.0f);
+    EXPECT_EQ(car->steerInput, 0.0f);
+    EXPECT_LT(std::abs(turnedSince(*car, heading)), 3.0f) << "held in the grip, the car runs straight";
+    // Level from there is a lean to the left, and lower still on the right steers right.
+    ASSERT_TRUE(g.play("device tilt 0 9.81 0\nframes 2\n"));
+    EXPECT_LT(car->steerInput, -0.5f);
+    ASSERT_TRUE(g.play("device tilt -6 7.7 0\nframes 2\n"));
+    EXPECT_GT(car->steerInput, 0.5f);
+    ASSERT_TRUE(g.play(finger("up", 1, kGas) + "frames 2\n"));
 }
 
 } // namespace

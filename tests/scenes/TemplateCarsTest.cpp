@@ -4,6 +4,7 @@
 #include "scenes/TemplateCars.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/render/CarModel.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/CarController.h"
 #include "game/garage/PlayerCustomization.h"
@@ -149,6 +150,7 @@ TEST(TemplateCars, ACarWithAMistakeIsLoggedAndLeftOut) {
             {"an unknown price", car("Bad", 5, R"(, "price": {"gold": 5})"), "price"},
             {"a free price", car("Bad", 5, R"(, "price": {"coins": 0})"), "above 0"},
             {"an unknown drive", car("Bad", 5, R"(, "drive": "six")"), "drive"},
+            {"an unknown body", car("Bad", 5, R"(, "body": "tank")"), "body"},
             {"a misspelt key", car("Bad", 5, R"(, "top_sped": 200)"), "top_sped"},
             {"an id taken", car("Bad", 0), "id 0"},
         }) {
@@ -160,4 +162,40 @@ TEST(TemplateCars, ACarWithAMistakeIsLoggedAndLeftOut) {
         EXPECT_EQ(cars[0].prefab, "Good");
         EXPECT_TRUE(logged("cars.json", c.logs));
     }
+}
+
+TEST(TemplateCars, EachCarIsBuiltInTheBodyItsEntryNames) {
+    struct Case {
+        const char* extra;
+        engine::CarBodyStyle body;
+    };
+    const Case cases[] = {
+        {"", engine::CarBodyStyle::Saloon},
+        {R"(, "body": "hatchback")", engine::CarBodyStyle::Hatchback},
+        {R"(, "body": "coupe")", engine::CarBodyStyle::Coupe},
+        {R"(, "body": "suv")", engine::CarBodyStyle::Suv},
+        {R"(, "body": "racer")", engine::CarBodyStyle::Racer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        testing_support::TestWorld w;
+        CarsFile file(car("Shaped", 0, c.extra));
+        ASSERT_EQ(templateCars().size(), 1u);
+        engine::GameObject* copy = nullptr;
+        w.build([&] { copy = scenes::vt::spawnTemplateCar(w.world(), 0); });
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->findChild("Body")->getComponent<engine::MeshRenderer>()->mesh,
+                  engine::carBody(c.body));
+    }
+    // The shipped garage is not one shape in eleven sizes.
+    engine::content::ContentLibrary::clear();
+    testing_support::TestWorld w;
+    std::set<const engine::Mesh*> bodies;
+    w.build([&] {
+        for (size_t k = 0; k < templateCars().size(); ++k) {
+            engine::GameObject* copy = scenes::vt::spawnTemplateCar(w.world(), static_cast<int>(k));
+            bodies.insert(copy->findChild("Body")->getComponent<engine::MeshRenderer>()->mesh.get());
+        }
+    });
+    EXPECT_EQ(bodies.size(), static_cast<size_t>(engine::CarBodyStyle::Count));
 }

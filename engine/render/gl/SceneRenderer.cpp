@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Picture.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -33,6 +34,11 @@ constexpr float kShadowNear = 1.0f;    ///< depth range of the shadow map from t
 constexpr float kShadowFar = 260.0f;
 constexpr float kNormalOffset = 0.06f; ///< a receiver looks up its shadow this far off its surface
 constexpr uint32_t kWholeMesh = 0xffffffffu;
+/// Share of the post shader's full colour split that a chromatic aberration of intensity 1 gets:
+/// a few pixels of fringe at the screen's corners, the way a lens shows it, and none in the middle.
+/// At the full split the picture reads as broken (the boost sets intensity 1).
+constexpr float kFringeStrength = 0.15f;
+constexpr int kPictureUnit = 2; ///< texture unit of a material's picture (1 is the shadow map)
 
 using Planes = std::array<Vec4, 6>;
 
@@ -98,7 +104,7 @@ bool SceneRenderer::init(GlState& state) {
     // The fullest build checks that the driver takes the surface text at all.
     m_frameUniforms.shadows = true;
     m_frameUniforms.fogOn = true;
-    if (useSurface(false, true, true, true) == nullptr ||
+    if (useSurface(false, true, true, true, true) == nullptr ||
         !m_shadow.build("shadow", kShadowVertex, kShadowFragment) ||
         !m_depth.build("depth", kDepthVertex, kShadowFragment) ||
         !m_sky.build("sky", kSkyVertex, kSkyFragment) ||
@@ -208,7 +214,8 @@ void SceneRenderer::setMaterial(GlShader& s, const Material& m) {
     setVec4(s, "uGridColor", m.gridColor);
 }
 
-SceneRenderer::SurfaceVariant* SceneRenderer::useSurface(bool unlit, bool grid, bool lights, bool shadowed) {
+SceneRenderer::SurfaceVariant* SceneRenderer::useSurface(bool unlit, bool grid, bool textured, bool lights,
+                                                         bool shadowed) {
     const FrameUniforms& f = m_frameUniforms;
     // An unlit surface takes no light, so no shadows or lamps either; nor does a surface wholly
     // outside the shadow map, where the map reads as full sunlight.
@@ -216,19 +223,21 @@ SceneRenderer::SurfaceVariant* SceneRenderer::useSurface(bool unlit, bool grid, 
     lights = lights && !unlit;
     const bool simple = f.simple && !unlit;
     const size_t key = (unlit ? 1u : 0u) | (grid ? 2u : 0u) | (shadows ? 4u : 0u) | (lights ? 8u : 0u) |
-                       (f.fogOn ? 16u : 0u) | (simple ? 32u : 0u);
+                       (f.fogOn ? 16u : 0u) | (simple ? 32u : 0u) | (textured ? 64u : 0u);
     SurfaceVariant& v = m_surfaces[key];
     if (!v.tried) {
         v.tried = true;
         const std::string text =
             fmt::format("#define UNLIT {}\n#define GRID {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n"
-                        "#define FOG {}\n#define SIMPLE {}\n",
-                        int(unlit), int(grid), int(shadows), int(lights), int(f.fogOn), int(simple)) +
+                        "#define FOG {}\n#define SIMPLE {}\n#define TEXTURED {}\n",
+                        int(unlit), int(grid), int(shadows), int(lights), int(f.fogOn), int(simple),
+                        int(textured)) +
             shaders::kSurfaceFragment;
         v.ok = v.shader.build(fmt::format("surface {}", key), shaders::kSurfaceVertex, text.c_str());
         if (v.ok) {
             m_state->useProgram(v.shader.program());
             glUniform1i(v.shader.uniform("uShadowMap"), 1);
+            glUniform1i(v.shader.uniform("uTexture"), kPictureUnit);
         }
     }
     if (!v.ok) {
@@ -335,11 +344,15 @@ void SceneRenderer::drawBatches(const std::vector<Item>& items, GLuint instanceB
                 for (size_t k = i; k < j && !shadowed; ++k) {
                     shadowed = items[k].inShadowBox;
                 }
-                SurfaceVariant* v =
-                    useSurface(unlit, first.material->gridSpacing > 0.0f, lights != 0, shadowed);
+                const GLuint picture = m_pictures.get(first.material->texture, kPictureUnit, *m_state);
+                SurfaceVariant* v = useSurface(unlit, first.material->gridSpacing > 0.0f, picture != 0,
+                                               lights != 0, shadowed);
                 if (v == nullptr) {
                     i = j;
                     continue;
+                }
+                if (picture != 0) {
+                    m_state->bindTexture(kPictureUnit, picture);
                 }
                 if (v->material != first.material) {
                     setMaterial(v->shader, *first.material);
@@ -672,7 +685,7 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
             glUniform1f(m_post.uniform("uAspect"), aspect);
             glUniform1f(m_post.uniform("uVignette"), vignette);
             glUniform1f(m_post.uniform("uVignetteSmooth"), vignetteSmooth);
-            glUniform1f(m_post.uniform("uChroma"), chroma);
+            glUniform1f(m_post.uniform("uChroma"), chroma * kFringeStrength);
             glUniform1f(m_post.uniform("uDistortion"), distortion);
             glUniform1f(m_post.uniform("uDistortionScale"), distortionScale);
         } else {

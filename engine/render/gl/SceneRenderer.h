@@ -3,6 +3,7 @@
 // particles, trails, and the full-screen effects pass.
 #include "engine/core/Math.h"
 #include "engine/render/gl/GlMeshCache.h"
+#include "engine/render/gl/GlPictureCache.h"
 #include "engine/render/gl/GlShader.h"
 #include "engine/render/gl/GlState.h"
 
@@ -110,10 +111,11 @@ private:
         const Material* material = nullptr;
         uint32_t lights = 0xffffffffu; ///< which of the frame's point lights it has, by bit
     };
-    /// The surface program for a material that is `unlit` (or lit), draws `grid` lines, and has
-    /// point lights reaching it or not, under this frame's shadows and fog; built on first use,
-    /// in use and given the frame's uniforms on return. Null when it does not compile (logged).
-    SurfaceVariant* useSurface(bool unlit, bool grid, bool lights, bool shadowed);
+    /// The surface program for a material that is `unlit` (or lit), draws `grid` lines, shows a
+    /// picture (`textured`), and has point lights reaching it or not, under this frame's shadows
+    /// and fog; built on first use, in use and given the frame's uniforms on return. Null when it
+    /// does not compile (logged).
+    SurfaceVariant* useSurface(bool unlit, bool grid, bool textured, bool lights, bool shadowed);
     /// The values every surface program gets once a frame.
     struct FrameUniforms {
         Mat4 viewProj{1.0f};
@@ -135,7 +137,7 @@ private:
                      const Vec3& camUp, RenderStats& stats);
 
     GlState* m_state = nullptr;
-    std::array<SurfaceVariant, 64> m_surfaces;
+    std::array<SurfaceVariant, 128> m_surfaces;
     FrameUniforms m_frameUniforms;
     GlShader m_shadow;
     GlShader m_depth;
@@ -144,6 +146,7 @@ private:
     GlShader m_post;
     GlShader m_upscale;
     GlMeshCache m_meshes;
+    GlPictureCache m_pictures;
     GLuint m_emptyVao = 0;
     GLuint m_instances = 0;
     GLuint m_shadowInstances = 0;

@@ -31,7 +31,8 @@ void main() {
 )";
 
 /// The surface colour. Built in variants (SurfaceVariant): each of UNLIT, GRID, SHADOWS,
-/// POINT_LIGHTS, FOG and SIMPLE (the low levels' shading: no highlight, no rim) is defined 0 or 1
+/// POINT_LIGHTS, FOG, SIMPLE (the low levels' shading: no highlight, no rim) and TEXTURED (the
+/// material's picture) is defined 0 or 1
 /// before this text, so a surface pays only for what it
 /// shows. A software rasteriser runs both sides of a branch, so a uniform switch would cost them all.
 inline constexpr const char* kSurfaceFragment = R"(
@@ -55,6 +56,7 @@ uniform vec4 uGridColor;
 uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform sampler2D uTexture;
 
 #if SHADOWS && !UNLIT
 float sunShadow(vec3 n) {
@@ -76,6 +78,10 @@ float sunShadow(vec3 n) {
 
 void main() {
     vec3 base = uColor.rgb;
+#if TEXTURED
+    vec4 texel = texture(uTexture, vUv);
+    base *= texel.rgb;
+#endif
 #if GRID
     {
         vec2 g = vWorld.xz / uGridSpacing;
@@ -128,6 +134,9 @@ void main() {
 #endif
 #endif
     color += uEmission;
+#if TEXTURED && !UNLIT
+    color += texel.rgb * (1.0 - texel.a);
+#endif
 #if FOG
     float dist = length(uCamPos - vWorld) * uFog.a;
     color = mix(uFog.rgb, color, exp(-dist * dist));

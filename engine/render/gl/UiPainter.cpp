@@ -129,6 +129,7 @@ UiPainter::Counts UiPainter::draw(const std::vector<Widget*>& widgets, glm::ivec
     m_state->useProgram(m_shader.program());
     glUniform2f(m_shader.uniform("uScreen"), float(screen.x), float(screen.y));
     for (Widget* w : widgets) {
+        turnFor(*w);
         if (auto* image = dynamic_cast<Image*>(w)) {
             drawImage(*image, frame);
         } else if (auto* raw = dynamic_cast<RawImage*>(w)) {
@@ -137,6 +138,7 @@ UiPainter::Counts UiPainter::draw(const std::vector<Widget*>& widgets, glm::ivec
             drawText(*text, frame);
         }
     }
+    m_turning = false;
     flush();
     glDisable(GL_BLEND);
     if (frame % 120 == 0) {
@@ -181,10 +183,29 @@ void UiPainter::flush() {
     m_indices.clear();
 }
 
+void UiPainter::turnFor(const Widget& widget) {
+    m_turning = widget.rotation != 0.0f && std::isfinite(widget.rotation);
+    if (m_turning) {
+        const Rect r = widget.rect();
+        m_turnCentre = toScreen(r.center());
+        const float a = glm::radians(widget.rotation);
+        m_turnCos = std::cos(a);
+        m_turnSin = std::sin(a);
+    }
+}
+
 UiPainter::Vertex UiPainter::vertex(Vec2 p, Vec2 uv, Vec4 c, Vec2 shapeLo, Vec2 shapeHi, float radius) const {
     const Vec2 centre = (shapeLo + shapeHi) * 0.5f;
     const Vec2 half = (shapeHi - shapeLo) * 0.5f;
-    return {p.x, p.y, uv.x, uv.y, c.x, c.y, c.z, c.w, p.x - centre.x, p.y - centre.y, half.x, half.y, radius};
+    // The rounded mask is measured on the unturned quad, so it turns with the picture.
+    Vec2 at = p;
+    if (m_turning) {
+        // Screen y grows down, so this turn is clockwise as seen.
+        const Vec2 d = p - m_turnCentre;
+        at = m_turnCentre + Vec2(d.x * m_turnCos - d.y * m_turnSin, d.x * m_turnSin + d.y * m_turnCos);
+    }
+    return {at.x, at.y,           uv.x,           uv.y,   c.x,    c.y,   c.z,
+            c.w,  p.x - centre.x, p.y - centre.y, half.x, half.y, radius};
 }
 
 void UiPainter::quad(Vec2 lo, Vec2 hi, Vec4 uv, Vec4 colour, GLuint texture, Vec2 shapeLo, Vec2 shapeHi,

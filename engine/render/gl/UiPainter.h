@@ -65,6 +65,8 @@ private:
               float radius);
     void radial(Vec2 lo, Vec2 hi, Vec4 uv, Vec4 colour, GLuint texture, float fill, float radius);
     Vertex vertex(Vec2 p, Vec2 uv, Vec4 colour, Vec2 shapeLo, Vec2 shapeHi, float radius) const;
+    /// Sets the turn the next vertices get: `widget`'s rotation about its rect's centre on screen.
+    void turnFor(const Widget& widget);
     void use(GLuint texture);
     void flush();
     GLuint pictureTexture(const std::shared_ptr<Picture>& picture, uint64_t frame);
@@ -78,6 +80,11 @@ private:
     GLuint m_white = 0;
     GLuint m_texture = 0; ///< texture of the batch being built
     Counts m_counts;
+    /// The widget being drawn turns its vertices about this screen point (rotation 0: none).
+    bool m_turning = false;
+    Vec2 m_turnCentre{0.0f};
+    float m_turnCos = 1.0f;
+    float m_turnSin = 0.0f;
     std::vector<Vertex> m_vertices;
     std::vector<uint32_t> m_indices;
     struct PictureEntry {

@@ -16,6 +16,8 @@
 #include <glm/gtc/epsilon.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using engine::GameObject;
 using engine::Vec4;
 using testing_support::TestWorld;
@@ -39,7 +41,7 @@ struct Boost {
     engine::PostProcessVolume* volume = nullptr;
     engine::Rigidbody* body = nullptr;
     engine::CarController* car = nullptr;
-    GameObject *button = nullptr, *button1 = nullptr, *sound = nullptr, *fire = nullptr;
+    GameObject *button = nullptr, *button1 = nullptr, *sound = nullptr, *fire = nullptr, *burn = nullptr;
     std::vector<engine::TrailRenderer*> trails;
 
     explicit Boost(TestWorld& w) {
@@ -80,6 +82,9 @@ struct Boost {
             w.make("FlameL", fire)->setActive(false);
             w.make("FlameR", fire)->setActive(false);
             nos->fireparticles.push_back(fire);
+            burn = w.make("Burn");
+            burn->setActive(false);
+            nos->burnFlames.emplace_back(burn);
 
             GameObject* bodyObject = w.make("CarBody");
             body = bodyObject->addComponent<engine::Rigidbody>();
@@ -245,4 +250,47 @@ TEST(noscontroller, InTheTemplateDrivingSceneItPushesTheStuntControllersCar) {
     w->destroy(&game::Custom::instance->gameObject());
     w.step();
     EXPECT_EQ(b.nos->carBody(), b.body);
+}
+
+TEST(noscontroller, TheSteadyFlameBurnsExactlyWhileTheBoostDoes) {
+    // Each way a burning boost ends puts the flame out at once.
+    struct Case {
+        const char* how;
+        std::function<void(TestWorld&, Boost&)> end;
+    };
+    const Case cases[] = {
+        {"released", [](TestWorld&, Boost& b) { b.nos->mouseUp(); }},
+        {"ran dry while held", [](TestWorld& w, Boost&) { w.advance(3.2f); }},
+        {"controller switched off", [](TestWorld&, Boost& b) { b.nos->setEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TestWorld w;
+        Boost b(w);
+        EXPECT_FALSE(b.burn->activeSelf());
+        b.nos->mouseDown();
+        EXPECT_TRUE(b.burn->activeSelf());
+        // Long after the opening burst has gone out, the steady flame still burns.
+        w.advance(1.0f);
+        EXPECT_FALSE(b.flames());
+        EXPECT_TRUE(b.burn->activeSelf());
+        c.end(w, b);
+        w.step();
+        EXPECT_FALSE(b.burn->activeSelf());
+    }
+}
+
+TEST(noscontroller, NoFlameOnAnEmptyGaugeAndItRelightsOnceRefilled) {
+    TestWorld w;
+    Boost b(w);
+    b.gauge->setFillAmount(0.0f);
+    b.nos->mouseDown();
+    w.advance(0.5f);
+    EXPECT_FALSE(b.burn->activeSelf());
+    b.nos->mouseUp();
+    w.advance(2.0f); // refills to a fifth
+    b.nos->mouseDown();
+    w.step();
+    EXPECT_TRUE(b.burn->activeSelf());
+    EXPECT_TRUE(b.car->isBoosting());
 }

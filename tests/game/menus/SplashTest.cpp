@@ -63,15 +63,19 @@ namespace {
 
 /// The start scene's splash alone: the splash with its no-network panel, the menu at index 1.
 struct StartScene {
-    engine::Ref<engine::GameObject> noInternet;
+    engine::Ref<engine::GameObject> noInternet, stillOffline;
+    engine::Ref<game::SplashPanel> panel;
     explicit StartScene(TestWorld& w) {
         w->setBuildList({sceneOf("Start",
                                  [this](engine::World& world) {
                                      engine::GameObject* splash = world.createObject("Splash");
                                      noInternet = world.createObject("NoInternet");
                                      noInternet->setActive(false);
-                                     splash->addComponent<game::SplashPanel>()->nointernet_panel =
-                                         noInternet.get();
+                                     stillOffline = world.createObject("StillOffline", noInternet.get());
+                                     stillOffline->setActive(false);
+                                     panel = splash->addComponent<game::SplashPanel>();
+                                     panel->nointernet_panel = noInternet.get();
+                                     panel->retryNote = stillOffline.get();
                                  }),
                          markerScene("Menu")});
     }
@@ -109,4 +113,35 @@ TEST(SplashPanel, WithoutANetworkShowsItsPanelAndGoesNoFurther) {
     EXPECT_EQ(w->activeSceneName(), "Start");
     EXPECT_EQ(Preferences::getInt(keys::zerostart), 2);
     EXPECT_FALSE(Preferences::hasKey(keys::zerostart1));
+}
+
+TEST(SplashPanel, RetryWaitsOnTheCardWhileOfflineAndStartsOnceTheNetworkIsBack) {
+    TestWorld w;
+    w.device().setInternetReachability(Reachability::NotReachable);
+    StartScene scene(w);
+    menus_test::open(w, 0);
+    w.step();
+    ASSERT_TRUE(scene.noInternet->activeSelf());
+    EXPECT_FALSE(scene.stillOffline->activeSelf());
+    // Still offline: the card stays up with its note, and nothing is started.
+    scene.panel->retry();
+    EXPECT_TRUE(scene.noInternet->activeSelf());
+    EXPECT_TRUE(scene.stillOffline->activeSelf());
+    w.advance(5.0f);
+    EXPECT_EQ(w->activeSceneName(), "Start");
+    EXPECT_FALSE(Preferences::hasKey(keys::zerostart));
+    // Online again: the card goes and the start runs as it does with a network from the first.
+    w.device().setInternetReachability(Reachability::ViaCarrierDataNetwork);
+    scene.panel->retry();
+    EXPECT_FALSE(scene.noInternet->activeSelf());
+    EXPECT_EQ(Preferences::getInt(keys::zerostart), 1);
+    EXPECT_EQ(Preferences::getInt(keys::zerostart1), 1);
+    // A second press while the start is under way starts nothing more: the hub still comes 3 s
+    // after the first.
+    w.advance(1.0f);
+    scene.panel->retry();
+    w.advance(1.9f);
+    EXPECT_EQ(w->activeSceneName(), "Start");
+    w.advance(0.15f);
+    EXPECT_EQ(w->activeSceneName(), "Menu");
 }

@@ -1,22 +1,27 @@
 // Opens a real window (Xvfb, or SDL's offscreen driver without a display), draws the test ground
-// with a car and the interface, and checks the picture: not blank, the sky above the ground, and
-// the button's colour inside its rect.
+// with a car and the interface, and checks the picture: not blank, the sky above the ground, the
+// button's colour inside its rect, and an interface picture turned by its rotation.
 #include "../DemoScene.h"
 
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiSystem.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -233,6 +238,132 @@ TEST_F(WindowSmokeTest, VignetteDarkensTheCornersOnly) {
     const PixelStats centreAfter = luminance(vignetted, 600, 200, 680, 260);
     EXPECT_LT(cornerAfter.mean, cornerBefore.mean * 0.8);
     EXPECT_NEAR(centreAfter.mean, centreBefore.mean, centreBefore.mean * 0.05);
+}
+
+/// A wall of black bars on white straight ahead of a camera at the origin, filling the view, so
+/// that every part of the picture has edges to see a colour split by.
+void buildBarWall(engine::World& world) {
+    using namespace engine;
+    World::ConstructionScope scope(world);
+    RenderSettings::setFog(false);
+    auto white = Material::create("Wall", {1, 1, 1, 1}, Shading::Unlit);
+    auto black = Material::create("Bars", {0, 0, 0, 1}, Shading::Unlit);
+    world.createObject("Wall")->addComponent<MeshRenderer>(Mesh::box({400, 400, 0.2f}), white);
+    // Spaced unevenly, so no shift of the picture lays the bars over other bars.
+    uint32_t seed = 12345u;
+    auto next = [&seed](float span) {
+        seed = seed * 1664525u + 1013904223u;
+        return (static_cast<float>(seed >> 8) / 16777216.0f - 0.5f) * span;
+    };
+    for (int k = 0; k < 60; ++k) {
+        GameObject* v = world.createObject("Bar V " + std::to_string(k));
+        v->transform().setPosition({next(90.0f), 0, 0.3f});
+        v->addComponent<MeshRenderer>(Mesh::box({0.3f + 0.1f * static_cast<float>(k % 4), 400, 0.2f}), black);
+        GameObject* h = world.createObject("Bar H " + std::to_string(k));
+        h->transform().setPosition({0, next(52.0f), 0.3f});
+        h->addComponent<MeshRenderer>(Mesh::box({400, 0.25f + 0.1f * static_cast<float>(k % 3), 0.2f}),
+                                      black);
+    }
+    GameObject* eye = world.createObject("Eye");
+    eye->transform().setPosition({0.3f, 0.2f, 40.0f});
+    eye->transform().lookAt({0.3f, 0.2f, 0.0f});
+    eye->addComponent<Camera>()->fieldOfView = 60.0f;
+}
+
+/// The shift (pixels, x and y) that best lays channel `c` of `plain` over the same channel of
+/// `shifted` in the square patch at (x0, y0), searched up to `reach` pixels each way.
+glm::ivec2 channelShift(const engine::PixelImage& plain, const engine::PixelImage& shifted, int c, int x0,
+                        int y0, int size, int reach) {
+    glm::ivec2 best{0, 0};
+    double bestError = 1e30;
+    for (int sy = -reach; sy <= reach; ++sy) {
+        for (int sx = -reach; sx <= reach; ++sx) {
+            double error = 0;
+            for (int y = y0; y < y0 + size; y += 2) {
+                for (int x = x0; x < x0 + size; x += 2) {
+                    const int px = std::clamp(x + sx, 0, plain.width - 1);
+                    const int py = std::clamp(y + sy, 0, plain.height - 1);
+                    const int a =
+                        shifted.rgba[(size_t(y) * size_t(shifted.width) + size_t(x)) * 4 + size_t(c)];
+                    const int b = plain.rgba[(size_t(py) * size_t(plain.width) + size_t(px)) * 4 + size_t(c)];
+                    error += std::abs(a - b);
+                }
+            }
+            // Ties go to the smaller shift.
+            if (error < bestError - 1e-6 ||
+                (std::abs(error - bestError) < 1e-6 &&
+                 std::abs(sx) + std::abs(sy) < std::abs(best.x) + std::abs(best.y))) {
+                bestError = error;
+                best = {sx, sy};
+            }
+        }
+    }
+    return best;
+}
+
+TEST_F(WindowSmokeTest, TheBoostsColourFringeIsAFewPixelsAtTheEdgesAndNoneInTheMiddle) {
+    buildBarWall(tw.world());
+    const engine::PixelImage plain = drawFrames(2);
+    auto* volume = tw.make("Effects")->addComponent<engine::PostProcessVolume>();
+    volume->profile = engine::PostProcessProfile::withAllEffects();
+    volume->profile->chromaticAberration->intensity = 1.0f; // what the boost sets
+    const engine::PixelImage fringed = drawFrames(2);
+    ASSERT_EQ(plain.width, fringed.width);
+    // The wall fills the view with edges, in the corners as in the middle.
+    ASSERT_GT(luminance(plain, 8, 8, 72, 72).variance, 1000.0);
+    ASSERT_GT(luminance(plain, plain.width / 2 - 32, plain.height / 2 - 32, plain.width / 2 + 32,
+                        plain.height / 2 + 32)
+                  .variance,
+              1000.0);
+    const int w = plain.width, h = plain.height;
+    struct Patch {
+        const char* where;
+        int x, y;
+        int least, most; ///< pixels the red channel may move there, |x| + |y|
+    };
+    // A fringe that reads as a lens's is a few pixels at the corners; the old full split was
+    // several tens.
+    for (const Patch p : {Patch{"top left", 8, 8, 1, 10},
+                          {"bottom right", w - 72, h - 72, 1, 10},
+                          {"middle", w / 2 - 32, h / 2 - 32, 0, 0}}) {
+        SCOPED_TRACE(p.where);
+        const glm::ivec2 red = channelShift(plain, fringed, 0, p.x, p.y, 64, 40);
+        const glm::ivec2 green = channelShift(plain, fringed, 1, p.x, p.y, 64, 4);
+        EXPECT_EQ(green, glm::ivec2(0, 0)) << "green stays where it is";
+        const int moved = std::abs(red.x) + std::abs(red.y);
+        EXPECT_GE(moved, p.least) << red.x << "," << red.y;
+        EXPECT_LE(moved, p.most) << red.x << "," << red.y;
+    }
+}
+
+TEST_F(WindowSmokeTest, AnImageIsDrawnTurnedByItsRotationAboutItsCentre) {
+    render_test::buildDemoScene(tw.world());
+    // A tall green bar in the middle of the screen, over the sky.
+    engine::Canvas* canvas = engine::makeCanvas(tw.world(), "Turned", 50);
+    engine::Image* bar = engine::makePanel(tw.world(), canvas, "Bar", {620, 210, 40, 300}, {0, 1, 0, 1});
+    const engine::Vec2 centre = bar->rect().center();
+    const auto greenAt = [&](const engine::PixelImage& img, engine::Vec2 offset) {
+        const engine::Vec2 p = engine::Canvas::canvasToScreen(centre + offset);
+        const Vec4 c = pixel(img, int(p.x), int(p.y));
+        return c.y > 0.8f && c.x < 0.3f && c.z < 0.3f;
+    };
+    struct Case {
+        float rotation;
+        engine::Vec2 armEnd; ///< a point the turned bar covers, from its centre
+        engine::Vec2 bare;   ///< a point it leaves
+    };
+    for (const Case& k :
+         {Case{0, {0, 120}, {120, 0}}, Case{90, {120, 0}, {0, 120}}, Case{-90, {-120, 0}, {0, -120}},
+          Case{45, {-85, 85}, {85, 85}}, Case{-45, {85, 85}, {-85, 85}}}) {
+        SCOPED_TRACE(k.rotation);
+        bar->rotation = k.rotation;
+        const engine::PixelImage img = drawFrames(1);
+        EXPECT_TRUE(greenAt(img, {0, 0}));
+        EXPECT_TRUE(greenAt(img, k.armEnd)) << "the bar reaches there turned";
+        EXPECT_TRUE(greenAt(img, -k.armEnd)) << "and as far on the other side";
+        EXPECT_FALSE(greenAt(img, k.bare)) << "and not where it no longer lies";
+        EXPECT_EQ(bar->rect().w, 40.0f) << "its layout rect stays unturned";
+    }
 }
 
 } // namespace
