@@ -25,6 +25,7 @@
 #include "game/garage/CarSelection.h"
 #include "game/garage/CarsManager.h"
 #include "game/garage/ColorPicker.h"
+#include "game/garage/NotEnoughCash.h"
 #include "game/garage/PlayerCustomization.h"
 #include "game/garage/Turntable.h"
 #include "game/garage/TyreManager.h"
@@ -73,6 +74,7 @@
 #include "game/settings/StoredSound.h"
 #include "game/settings/VT_GraphicSetting.h"
 #include "game/settings/graphics_chnager.h"
+#include "game/state/CashToast.h"
 #include "game/state/CashUpdate.h"
 #include "game/state/Coin_Amount.h"
 #include "game/state/CoinsAmount.h"
@@ -80,6 +82,7 @@
 #include "game/state/VT_SaveData.h"
 #include "game/state/cashUpdate.h"
 #include "game/world/AutoHide.h"
+#include "game/world/ChaseCameraLens.h"
 #include "game/world/DownForce.h"
 #include "game/world/EndlessDrive.h"
 #include "game/world/EngineNote.h"
@@ -133,6 +136,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(CarsManager::staticType());
     engine::TypeRegistry::add(ColorPicker::staticType());
     engine::TypeRegistry::add(garageset::staticType());
+    engine::TypeRegistry::add(NotEnoughCash::staticType());
     engine::TypeRegistry::add(PlayerCustomization::staticType());
     engine::TypeRegistry::add(playerSelection11::staticType());
     engine::TypeRegistry::add(Turntable::staticType());
@@ -191,6 +195,7 @@ void registerGameKinds() {
     engine::TypeRegistry::add(VT_GraphicSetting::staticType());
 
     // state/
+    engine::TypeRegistry::add(CashToast::staticType());
     engine::TypeRegistry::add(CashUpdate::staticType());
     engine::TypeRegistry::add(cashUpdate::staticType());
     engine::TypeRegistry::add(Coin_Amount::staticType());
@@ -200,6 +205,7 @@ void registerGameKinds() {
     // world/
     engine::TypeRegistry::add(AutoHide::staticType());
     engine::TypeRegistry::add(ScoreManager::staticType());
+    engine::TypeRegistry::add(ChaseCameraLens::staticType());
     engine::TypeRegistry::add(destroy::staticType());
     engine::TypeRegistry::add(DownForce::staticType());
     engine::TypeRegistry::add(DrivenCarFitting::staticType());

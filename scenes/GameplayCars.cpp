@@ -32,6 +32,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace scenes::gameplay {
 
 using engine::GameObject;
@@ -146,24 +148,6 @@ engine::Image* healthLabel(engine::World& w, GameObject* markers, GameObject* ca
     return fill;
 }
 
-engine::CarSetup playerRecipe(int index) {
-    engine::CarSetup recipe;
-    recipe.name = "PlayerCar" + std::to_string(index);
-    recipe.tag = "Player";
-    recipe.playerInput = true;
-    // The shop's hatch, sedan, coupe, wagon and racer, each a little quicker than the last.
-    constexpr float kTop[5] = {165.0f, 180.0f, 195.0f, 185.0f, 215.0f};
-    constexpr float kForce[5] = {6200.0f, 6600.0f, 7200.0f, 7600.0f, 8200.0f};
-    constexpr float kPower[5] = {95000.0f, 110000.0f, 130000.0f, 125000.0f, 165000.0f};
-    constexpr float kMass[5] = {1100.0f, 1250.0f, 1200.0f, 1450.0f, 1150.0f};
-    recipe.maxspeed = kTop[index];
-    recipe.engineForce = kForce[index];
-    recipe.enginePower = kPower[index];
-    recipe.mass = kMass[index];
-    recipe.driveType = index == 3 ? engine::DriveType::All : engine::DriveType::Rear;
-    return recipe;
-}
-
 GameObject* buildThiefCar(engine::World& w) {
     engine::CarSetup recipe;
     recipe.name = "ThiefCar";
@@ -250,6 +234,25 @@ GameObject* buildSparkle(engine::World& w) {
 }
 
 } // namespace
+
+engine::CarSetup playerRecipe(int index) {
+    index = std::clamp(index, 0, 4);
+    engine::CarSetup recipe;
+    recipe.name = "PlayerCar" + std::to_string(index);
+    recipe.tag = "Player";
+    recipe.playerInput = true;
+    // The shop's hatch, sedan, coupe, wagon and racer, each a little quicker than the last.
+    constexpr float kTop[5] = {165.0f, 180.0f, 195.0f, 185.0f, 215.0f};
+    constexpr float kForce[5] = {6200.0f, 6600.0f, 7200.0f, 7600.0f, 8200.0f};
+    constexpr float kPower[5] = {95000.0f, 110000.0f, 130000.0f, 125000.0f, 165000.0f};
+    constexpr float kMass[5] = {1100.0f, 1250.0f, 1200.0f, 1450.0f, 1150.0f};
+    recipe.maxspeed = kTop[index];
+    recipe.engineForce = kForce[index];
+    recipe.enginePower = kPower[index];
+    recipe.mass = kMass[index];
+    recipe.driveType = index == 3 ? engine::DriveType::All : engine::DriveType::Rear;
+    return recipe;
+}
 
 GameObject* buildPoliceCar(engine::World& w, GameObject* markers, GameObject* parent) {
     engine::World::ConstructionScope scope(w);

@@ -38,6 +38,14 @@ namespace {
 constexpr int kPanelsSortOrder = 20;
 constexpr int kPauseSortOrder = kPanelsSortOrder + 1;
 
+// Where the notices stand, clear of the speedometer and NITRO down the right edge, of the radar
+// and the steering down the left, and of each other: one may still be up when the next comes
+// (TOO SLOW while the car reaches the mission circle, the photo of the camera after).
+constexpr engine::Rect kSlowCard{390, 100, 500, 96};
+constexpr engine::Rect kOfferCard{390, 206, 500, 170};
+constexpr engine::Rect kPhotoCard{450, 386, 380, 236};
+constexpr engine::Rect kToastCard{896, 96, 190, 48};
+
 std::function<void()> setShown(GameObject* o, bool shown) {
     return [r = Ref<GameObject>(o), shown] {
         if (r) {
@@ -420,12 +428,12 @@ void buildPanels(Parts& p) {
 
     // ---- the mission offer, the briefing ----
     p.offer = engine::makeUiObject(w, panels, "MissionOffer");
-    engine::Image* offer = st::card(w, p.offer, "Card", {850, 200, 400, 250});
-    st::heading(w, offer, "Title", {24, 18, 360, 44}, "THIEF ON THE RUN", 34, st::kGold);
-    st::body(w, offer, "Text", {24, 66, 360, 80}, "A thief robbed the bank.\nCatch him before time runs out!",
-             22);
+    engine::Image* offer = st::card(w, p.offer, "Card", kOfferCard);
+    st::heading(w, offer, "Title", {24, 12, 452, 40}, "THIEF ON THE RUN", 32, st::kGold);
+    st::body(w, offer, "Text", {24, 52, 452, 54}, "A thief robbed the bank.\nCatch him before time runs out!",
+             21);
     st::button(
-        w, offer, "Accept", {24, 160, 352, 70}, "ACCEPT MISSION", st::kOrange,
+        w, offer, "Accept", {100, 108, 300, 52}, "ACCEPT MISSION", st::kOrange,
         [m = Ref<game::Missions_Trigger>(p.mission), cam = Ref<GameObject>(p.missionCamera)] {
             if (m) {
                 m->Thiefcar_play();
@@ -434,7 +442,7 @@ void buildPanels(Parts& p) {
                 cam->setActive(true); // a look over the city while the briefing types
             }
         },
-        28, st::kInk);
+        26, st::kInk);
     p.offer->setActive(false);
 
     p.briefing = engine::makeUiObject(w, panels, "Briefing");
@@ -467,14 +475,15 @@ void buildPanels(Parts& p) {
 
     // ---- speed cameras: the photo, and too slow ----
     p.speedHigh = engine::makeUiObject(w, panels, "SpeedCaptured");
-    engine::Image* photo =
-        st::card(w, p.speedHigh, "Card", {800, 120, 440, 330}, {0.05f, 0.08f, 0.14f, 0.92f});
-    st::heading(w, photo, "Title", {0, 20, 440, 50}, "SPEED CAPTURED!", 40, st::kGold, TextAlign::Center);
+    engine::Image* photo = st::card(w, p.speedHigh, "Card", kPhotoCard, {0.05f, 0.08f, 0.14f, 0.92f});
+    st::heading(w, photo, "Title", {0, 12, kPhotoCard.w, 44}, "SPEED CAPTURED!", 36, st::kGold,
+                TextAlign::Center);
     p.speedCaught =
-        st::heading(w, photo, "Speed", {0, 80, 440, 90}, "0", 80, engine::kWhite, TextAlign::Center);
-    st::body(w, photo, "Unit", {0, 166, 440, 30}, "KM/H   +150 CASH", 24, st::kMuted, TextAlign::Center);
+        st::heading(w, photo, "Speed", {0, 56, kPhotoCard.w, 74}, "0", 66, engine::kWhite, TextAlign::Center);
+    st::body(w, photo, "Unit", {0, 128, kPhotoCard.w, 28}, "KM/H   +150 CASH", 22, st::kMuted,
+             TextAlign::Center);
     st::button(
-        w, photo, "Continue", {70, 226, 300, 76}, "CONTINUE", st::kOrange,
+        w, photo, "Continue", {(kPhotoCard.w - 260) * 0.5f, 164, 260, 60}, "CONTINUE", st::kOrange,
         [current] {
             if (auto* car = current()) {
                 if (auto* check = car->gameObject().getComponent<game::SpeedCamera>()) {
@@ -482,18 +491,21 @@ void buildPanels(Parts& p) {
                 }
             }
         },
-        32, st::kInk);
+        30, st::kInk);
     p.speedHigh->setActive(false);
 
     p.speedSlow = engine::makeUiObject(w, panels, "TooSlow");
-    engine::Image* slow =
-        st::card(w, p.speedSlow, "Card", {840, 150, 400, 210}, {0.14f, 0.05f, 0.05f, 0.92f});
-    st::heading(w, slow, "Title", {0, 16, 400, 50}, "TOO SLOW!", 44, st::kRed, TextAlign::Center);
-    st::body(w, slow, "Needed", {0, 70, 400, 34}, "You needed more than", 22, st::kMuted, TextAlign::Center);
+    // A strip along the top: the car keeps driving under it.
+    engine::Image* slow = st::card(w, p.speedSlow, "Card", kSlowCard, {0.14f, 0.05f, 0.05f, 0.92f});
+    st::heading(w, slow, "Title", {18, 8, 240, 44}, "TOO SLOW!", 36, st::kRed);
+    st::body(w, slow, "Needed", {18, 54, 240, 30}, "You needed more than", 20, st::kMuted);
     p.speedNeeded =
-        st::heading(w, slow, "Required", {0, 96, 400, 40}, "0", 34, engine::kWhite, TextAlign::Center);
-    st::button(w, slow, "Ok", {100, 140, 200, 56}, "OK", st::kSlate, setShown(p.speedSlow, false), 26);
+        st::heading(w, slow, "Required", {250, 14, 120, 66}, "0", 44, engine::kWhite, TextAlign::Center);
+    st::button(w, slow, "Ok", {384, 18, 100, 60}, "OK", st::kSlate, setShown(p.speedSlow, false), 26);
     p.speedSlow->setActive(false);
+
+    // ---- the note of a payment, under the cash and beside the speedometer, over the results ----
+    st::cashToast(w, panels, kToastCard);
 }
 
 } // namespace scenes::gameplay

@@ -16,6 +16,7 @@
 #include "game/levelplay/Gamplay.h"
 #include "game/levelplay/KeyBinding.h"
 #include "game/levelplay/noscontroller.h"
+#include "game/world/ChaseCameraLens.h"
 #include "game/world/Missions_Trigger.h"
 #include "game/world/PhotoCamera.h"
 #include "game/world/PoliceStars.h"
@@ -48,6 +49,7 @@ void buildCameras(Parts& p) {
     camera->fieldOfView = 60.0f;
     camera->farClipPlane = 900.0f;
     p.driveCamera->addComponent<engine::ChaseCamera>();
+    p.driveCamera->addComponent<game::ChaseCameraLens>();
     p.driveCamera->addComponent<engine::AudioListener>();
     // The boost widens the view while it pushes, and the camera settles back when it ends.
     auto* zoom = p.driveCamera->addComponent<engine::Animation>();

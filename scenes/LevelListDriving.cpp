@@ -23,6 +23,7 @@
 #include "game/levelplay/GameManager.h"
 #include "game/levelplay/KeyBinding.h"
 #include "game/state/Keys.h"
+#include "game/world/ChaseCameraLens.h"
 #include "game/world/EngineNote.h"
 #include "game/world/PlayerDetection.h"
 #include "game/world/realSpeedOMeter.h"
@@ -173,6 +174,7 @@ GameObject* buildCamera(engine::World& w, const engine::Vec3& at) {
     lens->fieldOfView = 60.0f;
     lens->farClipPlane = 900.0f;
     camera->addComponent<engine::ChaseCamera>();
+    camera->addComponent<game::ChaseCameraLens>();
     camera->addComponent<engine::AudioListener>();
     return camera;
 }
@@ -253,6 +255,8 @@ void buildScreen(engine::World& w, game::GameManager& game, Screen& screen) {
         lost->setActive(false);
         game.levelFailedPanel = lost;
     }
+    // The note of a payment, under the cash and beside the speedometer, over the result cards.
+    st::cashToast(w, panels, {896, 96, 190, 48});
     bindKeys(w, &game.gameObject(), &panels->gameObject(), ui);
 }
 

@@ -11,6 +11,7 @@
 #include "game/ads/LoadCp.h"
 #include "game/garage/CarSelection.h"
 #include "game/garage/ColorPicker.h"
+#include "game/garage/NotEnoughCash.h"
 #include "game/garage/Turntable.h"
 #include "game/garage/WatchAd.h"
 #include "game/menus/LevelSelection.h"
@@ -25,6 +26,7 @@
 #include "game/state/Keys.h"
 #include "scenes/AdPlacements.h"
 #include "scenes/ButtonCalls.h"
+#include "scenes/GameplayCars.h"
 #include "scenes/LevelListMenu.h"
 #include "scenes/MenuStyle.h"
 #include "scenes/RewardPanels.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace scenes {
@@ -74,6 +77,7 @@ struct Parts {
     std::array<GameObject*, 3> locks{};
     game::MainPanel* panel = nullptr;
     game::ColorPicker* picker = nullptr;
+    game::NotEnoughCash* noCash = nullptr;
     engine::Text* freeCash = nullptr;
 };
 
@@ -259,7 +263,110 @@ engine::Text* twoLineLabel(engine::World& w, engine::Button* b, const char* word
     return st::heading(w, b, "Value", {0, 34, r.w, 52}, value, 40, st::kInk, TextAlign::Center);
 }
 
-/// The car shop: one car at a time on the turntable, its price, buy and select.
+/// How the garage rates a car, from the figures it drives with.
+struct CarRating {
+    int topSpeed = 0;     ///< km/h
+    int acceleration = 0; ///< 0..100
+    int handling = 0;     ///< 0..100
+};
+
+CarRating rate(const engine::CarSetup& car) {
+    CarRating r;
+    r.topSpeed = static_cast<int>(std::lround(car.maxspeed));
+    // Power to weight: 150 W a kilogram fills the bar.
+    r.acceleration = std::clamp(static_cast<int>(std::lround(car.enginePower / car.mass / 1.5f)), 0, 100);
+    // A light car turns in sooner; all four wheels driven hold the road better.
+    const float grip = car.driveType == engine::DriveType::All ? 15.0f : 0.0f;
+    r.handling =
+        std::clamp(static_cast<int>(std::lround(100.0f - (car.mass - 900.0f) / 10.0f + grip)), 0, 100);
+    return r;
+}
+
+/// The car's name and its three statistics as bars, on a card at `r` (the shop fills them).
+void buildCarStats(engine::World& w, Parts& p, game::CarSelection* shop, const Rect& r) {
+    engine::Image* statsCard = st::card(w, p.shop, "Stats", r, {0.05f, 0.07f, 0.12f, 0.82f});
+    statsCard->raycastTarget = false;
+    shop->nameText = st::heading(w, statsCard, "Name", {22, 12, r.w - 44, 50}, "", 38, st::kOrange);
+    struct Row {
+        const char* name;
+        const char* label;
+        Vec4 colour;
+    };
+    constexpr Row kRows[3] = {{"Speed", "SPEED", {0.35f, 0.75f, 1.0f, 1.0f}},
+                              {"Acceleration", "ACCELERATION", {0.3f, 0.9f, 0.45f, 1.0f}},
+                              {"Handling", "HANDLING", {1.0f, 0.8f, 0.25f, 1.0f}}};
+    engine::Text* values[3] = {};
+    engine::Image* bars[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        const float y = 74.0f + 56.0f * static_cast<float>(k);
+        GameObject* row = engine::makeUiObject(w, statsCard, kRows[k].name);
+        st::body(w, row, "Label", {22, y, 200, 24}, kRows[k].label, 18, st::kMuted);
+        values[k] = st::heading(w, row, "Value", {r.w - 142, y - 2, 120, 26}, "", 20, engine::kWhite,
+                                TextAlign::Right);
+        engine::Image* back =
+            engine::makePanel(w, row, "Bar", {22, y + 28, r.w - 44, 12}, {1.0f, 1.0f, 1.0f, 0.12f});
+        back->cornerRadius = 6.0f;
+        back->raycastTarget = false;
+        bars[k] = engine::makePanel(w, back, "Fill", {0, 0, r.w - 44, 12}, kRows[k].colour);
+        bars[k]->fillMethod = engine::FillMethod::Horizontal;
+        bars[k]->cornerRadius = 6.0f;
+        bars[k]->raycastTarget = false;
+    }
+    shop->speedText = values[0];
+    shop->accelerationText = values[1];
+    shop->handlingText = values[2];
+    shop->speedBar = bars[0];
+    shop->accelerationBar = bars[1];
+    shop->handlingBar = bars[2];
+    shop->extrasText = st::body(w, statsCard, "Extras", {22, r.h - 34, r.w - 44, 26}, "", 18, st::kMuted);
+    for (int k = 0; k < 5; ++k) {
+        // What the turntable shows on the car, read off the car itself.
+        std::string extras;
+        for (const auto& [child, word] :
+             {std::pair{"Spoiler", "SPOILER"}, std::pair{"RoofRack", "ROOF RACK"}}) {
+            if (p.cars[static_cast<size_t>(k)]->findChild(child) != nullptr) {
+                extras += extras.empty() ? word : std::string(" + ") + word;
+            }
+        }
+        shop->extras.push_back("EXTRAS: " + (extras.empty() ? std::string("NONE") : extras));
+        const CarRating rating = rate(gameplay::playerRecipe(k));
+        shop->names.emplace_back(kCarNames[k]);
+        shop->topSpeeds.push_back(rating.topSpeed);
+        shop->accelerations.push_back(rating.acceleration);
+        shop->handlings.push_back(rating.handling);
+    }
+}
+
+/// "Not enough cash — watch an ad?" over the car and paint shops: WATCH AD plays the rewarded ad
+/// for cash (the hub's FREE CASH reward) when one is filled; otherwise the card says there is none.
+/// It stands clear of the buy row, so the player can buy as soon as the cash is there.
+void buildNoCash(engine::World& w, Parts& p) {
+    GameObject* dialogue = engine::makeUiObject(w, p.shopScreen, "NotEnoughCash");
+    auto* noCash = dialogue->addComponent<game::NotEnoughCash>();
+    // Beside the car's statistics, so the player still sees what they were buying.
+    engine::Image* c = st::card(w, dialogue, "Card", {530, 130, 600, 250});
+    GameObject* offer = engine::makeUiObject(w, c, "Offer");
+    st::heading(w, offer, "Question", {0, 34, 600, 50}, game::NotEnoughCash::kQuestion, 34, engine::kWhite,
+                TextAlign::Center);
+    st::body(w, offer, "Reward", {0, 88, 600, 34}, "Watch a short video for free cash.", 22, st::kMuted,
+             TextAlign::Center);
+    st::button(w, offer, "Watch", {60, 150, 240, 72}, "WATCH AD", st::kGreen,
+               call(noCash, &game::NotEnoughCash::watchAd), 28, st::kInk);
+    GameObject* none = engine::makeUiObject(w, c, "NoAd");
+    st::heading(w, none, "Title", {0, 34, 600, 50}, "Not enough cash", 34, engine::kWhite, TextAlign::Center);
+    st::body(w, none, "Text", {0, 88, 600, 34}, "No video to watch right now. Drive to earn more!", 22,
+             st::kMuted, TextAlign::Center);
+    st::button(w, offer, "Close", {320, 150, 220, 72}, "CLOSE", st::kSlate,
+               call(noCash, &game::NotEnoughCash::close), 28);
+    st::button(w, none, "Close", {190, 150, 220, 72}, "CLOSE", st::kSlate,
+               call(noCash, &game::NotEnoughCash::close), 28);
+    noCash->watch = offer;
+    noCash->noAd = none;
+    p.noCash = noCash;
+    dialogue->setActive(false);
+}
+
+/// The car shop: one car at a time on the turntable, its name, statistics, price, buy and select.
 void buildShop(engine::World& w, Parts& p) {
     auto* shop = p.shopScreen->addComponent<game::CarSelection>();
     p.shopScreen->addComponent<game::camerascrolling>()->maincameraa = p.camera;
@@ -314,7 +421,38 @@ void buildShop(engine::World& w, Parts& p) {
     shop->BCKBTN = &prev->gameObject();
     shop->mainMenu = p.hub;
     shop->carselection = p.shopScreen;
+    buildCarStats(w, p, shop, {160, 120, 340, 280});
+    shop->noCash = p.noCash;
     p.shopScreen->setActive(false);
+}
+
+/// A swatch's marks in its lower right corner: a padlock badge while the colour is not owned, a
+/// tick badge on the chosen colour (the picker shows and hides them).
+void swatchMarks(engine::World& w, engine::Button* swatch, game::ColorPicker* picker) {
+    constexpr Vec4 kBadge{0.05f, 0.07f, 0.12f, 1.0f};
+    auto badge = [&](const char* name, Vec4 colour) {
+        engine::Image* b = engine::makePanel(w, swatch, name, {60, 60, 36, 36}, colour);
+        b->cornerRadius = 18.0f;
+        b->raycastTarget = false;
+        return b;
+    };
+    engine::Image* lock = badge("Lock", kBadge);
+    engine::Image* shackle = engine::makePanel(w, lock, "Shackle", {11, 5, 14, 17}, st::kGold);
+    shackle->cornerRadius = 7.0f;
+    shackle->raycastTarget = false;
+    engine::Image* hole = engine::makePanel(w, shackle, "Hole", {3, 3, 8, 12}, kBadge);
+    hole->cornerRadius = 4.0f;
+    hole->raycastTarget = false;
+    engine::Image* body = engine::makePanel(w, lock, "Body", {8, 15, 20, 15}, st::kGold);
+    body->cornerRadius = 3.0f;
+    body->raycastTarget = false;
+    engine::Image* tick = badge("Tick", st::kGreen);
+    engine::Text* mark =
+        st::heading(w, tick, "Mark", {0, 0, 36, 36}, "\u2713", 26, engine::kWhite, TextAlign::Center);
+    mark->raycastTarget = false;
+    tick->gameObject().setActive(false);
+    picker->locks.emplace_back(&lock->gameObject());
+    picker->ticks.emplace_back(&tick->gameObject());
 }
 
 /// The paint shop, on the car shop's screen so the camera keeps orbiting.
@@ -353,6 +491,7 @@ void buildPaint(engine::World& w, Parts& p) {
                            }
                        });
         swatch->gameObject().getComponent<engine::Image>()->cornerRadius = 48.0f;
+        swatchMarks(w, swatch, picker);
     }
 
     GameObject* buy = engine::makeUiObject(w, paint, "BuyGroup");
@@ -379,6 +518,7 @@ void buildPaint(engine::World& w, Parts& p) {
     picker->car = p.cars[0];
     picker->playbtn = next;
     picker->buybtn = buy;
+    picker->noCash = p.noCash;
     paint->setActive(false);
 }
 
@@ -674,7 +814,10 @@ void buildMainMenu(engine::SceneBuild& build) {
         p->loading = engine::makeUiObject(w, p->canvas, "Loading");
     });
     build.step([&w, p] { buildHub(w, *p); });
-    build.step([&w, p] { buildShop(w, *p); });
+    build.step([&w, p] {
+        buildNoCash(w, *p);
+        buildShop(w, *p);
+    });
     build.step([&w, p] { buildPaint(w, *p); });
     build.step([&w, p] { buildModes(w, *p); });
     build.step([&w, p] { buildLevels(w, *p); });
@@ -689,7 +832,11 @@ void buildMainMenu(engine::SceneBuild& build) {
         rewardButtons(w, p->hub, {1010, 100, 246, 60}, {1010, 172, 246, 60}, rewards);
     });
     // The level-list game's screens, beside the main game's on the same canvas.
-    build.step([&w, p] { levellistmenu::buildLevelListMenu(w, p->canvas, p->hub, p->turntable->parent()); });
+    build.step([&w, p] {
+        levellistmenu::buildLevelListMenu(w, p->canvas, p->hub, p->turntable->parent());
+        // Last on the canvas: a payment's note draws over whichever screen is open.
+        st::cashToast(w, p->canvas, {760, 28, 236, 52});
+    });
 }
 
 } // namespace scenes

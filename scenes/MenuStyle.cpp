@@ -98,6 +98,21 @@ engine::Text* cashPill(engine::World& w, engine::UiParent parent, std::string na
                    static_cast<int>(r.h * 0.55f), kGold, engine::TextAlign::Left);
 }
 
+game::CashToast* cashToast(engine::World& w, engine::UiParent parent, const Rect& r) {
+    engine::GameObject* holder = engine::makeUiObject(w, parent, "CashToast");
+    engine::Image* note = engine::makePanel(w, holder, "Card", r, {0.05f, 0.07f, 0.12f, 0.88f});
+    note->cornerRadius = r.h * 0.5f;
+    note->raycastTarget = false;
+    engine::Text* text = heading(w, note, "Text", {0, 0, r.w, r.h}, "", static_cast<int>(r.h * 0.55f), kGold,
+                                 engine::TextAlign::Center);
+    text->raycastTarget = false;
+    auto* toast = holder->addComponent<game::CashToast>();
+    toast->card = &note->gameObject();
+    toast->label = text;
+    note->gameObject().setActive(false);
+    return toast;
+}
+
 engine::Text* walletPill(engine::World& w, engine::UiParent parent, std::string name, const Rect& r,
                          const std::string& mark, const std::string& word, engine::Vec4 markColour) {
     engine::Image* pill = engine::makePanel(w, parent, std::move(name), r, {0.0f, 0.0f, 0.0f, 0.55f});

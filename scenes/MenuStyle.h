@@ -5,6 +5,7 @@
 #include "engine/ads/AdOverlay.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/settings/graphics_chnager.h"
+#include "game/state/CashToast.h"
 
 #include <functional>
 #include <string>
@@ -68,6 +69,10 @@ engine::Text* levelCashPill(engine::World& w, engine::UiParent parent, const eng
 /// returned for a display to write. coinPill is the template's coin wallet made with it.
 engine::Text* walletPill(engine::World& w, engine::UiParent parent, std::string name, const engine::Rect& r,
                          const std::string& mark, const std::string& word, engine::Vec4 markColour);
+/// The note that rises when a wallet is paid ("+150 CASH"): an object `CashToast` under `parent`
+/// holding the `CashToast` component (always shown) and its hidden card at `r` with the gold text.
+/// Make it the last child of its canvas so the note draws over the screens.
+game::CashToast* cashToast(engine::World& w, engine::UiParent parent, const engine::Rect& r);
 /// One option of a settings group: a button whose two children are its selected and unselected
 /// looks ([0] and [1], as the settings panels expect them); starts unselected.
 game::graphics_chnager::Looks option(engine::World& w, engine::UiParent parent, const std::string& name,

@@ -13,6 +13,7 @@
 #include "engine/vehicle/ChaseCamera.h"
 #include "engine/vehicle/MobileControls.h"
 #include "game/state/CoinsAmount.h"
+#include "game/world/ChaseCameraLens.h"
 #include "scenes/SceneKit.h"
 
 namespace scenes {
@@ -66,6 +67,7 @@ void buildWorld(World& world) {
     cam->setTag("MainCamera");
     cam->addComponent<Camera>()->fieldOfView = 60.0f;
     cam->addComponent<ChaseCamera>();
+    cam->addComponent<game::ChaseCameraLens>();
     cam->transform().setPosition({0.0f, 3.0f, -7.0f});
 }
 

@@ -341,6 +341,9 @@ void buildPanels(Parts& p) {
     p.level->Game_Elements.levelCompleteText = banner("RideCompleteBanner", "RIDE COMPLETE!", st::kGold);
     p.level->Game_Elements.levelFailedText = banner("TimeUpBanner", "TIME UP!", st::kRed);
 
+    // The note of a payment, under the coins and beside the speedometer, over the result cards.
+    st::cashToast(w, panels, {896, 96, 190, 48});
+
     p.loading = panel(w, panels, "Loading");
     st::heading(w, p.loading, "Text", {0, 320, 1280, 80}, "LOADING...", 56, engine::kWhite,
                 TextAlign::Center);

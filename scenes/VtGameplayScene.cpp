@@ -17,6 +17,7 @@
 #include "game/levelplay/Custom.h"
 #include "game/levelplay/KeyBinding.h"
 #include "game/levelplay/VT_GameController.h"
+#include "game/world/ChaseCameraLens.h"
 #include "game/world/DrivenCarFitting.h"
 #include "scenes/AdPlacements.h"
 #include "scenes/CityContent.h"
@@ -49,6 +50,7 @@ void buildCamera(Parts& p) {
     camera->fieldOfView = 60.0f;
     camera->farClipPlane = 900.0f;
     p.camera->addComponent<engine::ChaseCamera>();
+    p.camera->addComponent<game::ChaseCameraLens>();
     p.camera->addComponent<engine::AudioListener>();
 }
 

@@ -196,6 +196,8 @@ void buildVtMainMenu(engine::SceneBuild& build) {
         // The daily and hourly rewards, opened from under the coins.
         const RewardPanels rewards = buildRewardPanels(w, p->dailyReward, p->hourlyReward);
         rewardButtons(w, p->home, {1010, 100, 246, 60}, {1010, 172, 246, 60}, rewards);
+        // Last on the canvas: a payment's note draws over the reward screens that pay.
+        st::cashToast(w, p->canvas, {760, 28, 236, 52});
     });
 }
 

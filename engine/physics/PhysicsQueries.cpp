@@ -16,8 +16,10 @@ namespace engine {
 namespace {
 
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, const GameObject* ignore, bool triggers)
-        : ClosestRayResultCallback(from, to), m_ignore(ignore), m_triggers(triggers) {
+    RayCallback(const btVector3& from, const btVector3& to, const GameObject* ignore, bool triggers,
+                bool dynamicBodies)
+        : ClosestRayResultCallback(from, to), m_ignore(ignore), m_triggers(triggers),
+          m_dynamicBodies(dynamicBodies) {
         m_collisionFilterGroup = kAllGroups;
         m_collisionFilterMask = kAllGroups;
         // The default sub-simplex cast misses very large boxes (a road slab); GJK does not.
@@ -30,6 +32,11 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
         const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!m_triggers && !obj->hasContactResponse()) {
             return false;
+        }
+        if (!m_dynamicBodies) {
+            if (const BodyRec* b = bodyOf(*obj); b && !b->rb->isKinematic()) {
+                return false;
+            }
         }
         if (m_ignore) {
             if (const BodyRec* b = bodyOf(*obj); b && &b->rb->gameObject() == m_ignore) {
@@ -49,6 +56,7 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     int childIndex = -1;
     const GameObject* m_ignore;
     bool m_triggers;
+    bool m_dynamicBodies;
 };
 
 } // namespace
@@ -57,7 +65,7 @@ PhysicsQueries::PhysicsQueries(PhysicsRegistry& registry, btDiscreteDynamicsWorl
     : m_registry(registry), m_dynamics(dynamics) {}
 
 bool PhysicsQueries::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                             const GameObject* ignoreBody, bool hitTriggers) {
+                             const GameObject* ignoreBody, bool hitTriggers, bool hitDynamicBodies) {
     const float len = glm::length(direction);
     if (!(len > 1e-6f) || !(maxDistance > 0.0f)) {
         return false;
@@ -66,7 +74,7 @@ bool PhysicsQueries::raycast(const Vec3& origin, const Vec3& direction, float ma
     const Vec3 dir = direction / len;
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + dir * maxDistance);
-    RayCallback cb(from, to, ignoreBody, hitTriggers);
+    RayCallback cb(from, to, ignoreBody, hitTriggers, hitDynamicBodies);
     m_dynamics.rayTest(from, to, cb);
     if (!cb.hasHit() || cb.m_collisionObject == nullptr) {
         return false;

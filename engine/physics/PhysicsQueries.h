@@ -18,7 +18,7 @@ public:
     /// As PhysicsWorld::raycast: pending registry changes are applied first (unless the ray is
     /// refused for a zero direction or distance), so what joined this frame is hit.
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                 const GameObject* ignoreBody, bool hitTriggers);
+                 const GameObject* ignoreBody, bool hitTriggers, bool hitDynamicBodies);
 
 private:
     PhysicsRegistry& m_registry;

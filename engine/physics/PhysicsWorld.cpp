@@ -129,8 +129,8 @@ void PhysicsWorld::objectDestroyed(World& world, GameObject& object) {
 // ---- queries and checks ------------------------------------------------------------------------------
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                           const GameObject* ignoreBody, bool hitTriggers) {
-    return m_queries->raycast(origin, direction, maxDistance, hit, ignoreBody, hitTriggers);
+                           const GameObject* ignoreBody, bool hitTriggers, bool hitDynamicBodies) {
+    return m_queries->raycast(origin, direction, maxDistance, hit, ignoreBody, hitTriggers, hitDynamicBodies);
 }
 
 uint64_t PhysicsWorld::stateHash() const {

@@ -64,11 +64,13 @@ public:
 
     /// The nearest collider along the ray from `origin` in `direction` (need not be normalised)
     /// within `maxDistance` metres. Triggers are skipped unless `hitTriggers`; colliders of the body
-    /// on `ignoreBody` (a Rigidbody's object) are skipped. Pending changes are applied first, so a
-    /// collider added this frame is hit. False (and `hit` untouched) when nothing is hit or the
+    /// on `ignoreBody` (a Rigidbody's object) are skipped, and so are the bodies the simulation
+    /// moves (dynamic, not kinematic) unless `hitDynamicBodies`. Pending changes are applied first,
+    /// so a collider added this frame is hit. False (and `hit` untouched) when nothing is hit or the
     /// direction is zero.
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                 const GameObject* ignoreBody = nullptr, bool hitTriggers = false);
+                 const GameObject* ignoreBody = nullptr, bool hitTriggers = false,
+                 bool hitDynamicBodies = true);
 
     /// Applies pending joins, leaves and rebuilds now (the step does it anyway). The vehicle layer
     /// calls it so a car's body exists before its first step.

@@ -47,8 +47,12 @@ Mat4 Camera::viewMatrix() const {
     return glm::lookAtLH(eye, eye + t.forward(), t.up());
 }
 
+float Camera::drawnFieldOfView() const {
+    return std::clamp(fieldOfView + fieldOfViewOffset, 1.0f, 179.0f);
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const {
-    const float fov = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
+    const float fov = glm::radians(drawnFieldOfView());
     const float nearPlane = std::max(nearClipPlane, 0.001f);
     const float farPlane = std::max(farClipPlane, nearPlane + 0.01f);
     return glm::perspectiveLH_NO(fov, std::max(aspect, 0.01f), nearPlane, farPlane);

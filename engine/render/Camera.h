@@ -17,7 +17,10 @@ class Camera : public Component {
     ENGINE_COMPONENT(Camera, Component)
 
 public:
-    float fieldOfView = 60.0f;    ///< vertical, degrees; values are clamped to 1..179 when drawn
+    float fieldOfView = 60.0f; ///< vertical, degrees; values are clamped to 1..179 when drawn
+    /// Degrees added to fieldOfView when drawn: a rig's widening (the chase camera's at speed) kept
+    /// apart from the value scenes, animations and boosts set, so neither overwrites the other.
+    float fieldOfViewOffset = 0.0f;
     float nearClipPlane = 0.3f;   ///< metres
     float farClipPlane = 1000.0f; ///< metres: the far view limit; nothing farther is drawn
     float depth = 0.0f;           ///< among enabled cameras on shown objects, the highest draws
@@ -32,6 +35,8 @@ public:
 
     /// World-to-view matrix (left-handed, looking down +Z).
     Mat4 viewMatrix() const;
+    /// The vertical angle drawn, degrees: fieldOfView plus fieldOfViewOffset, clamped to 1..179.
+    float drawnFieldOfView() const;
     /// View-to-clip matrix for a viewport of `aspect` = width / height (OpenGL depth range -1..1).
     Mat4 projectionMatrix(float aspect) const;
     /// Where a world point lands in a viewport of `width` x `height` pixels: x right, y down from

@@ -450,6 +450,17 @@ void AdCalls::RewardVideo(std::string rewardString) {
     });
 }
 
+bool AdCalls::rewardedAdReady() {
+    const AdCalls* ads = instance.get();
+    if (ads == nullptr || ads->m_waitingForConsent) {
+        return false;
+    }
+    if (!IsValidSDK() || ads->CheckCrossPromo) {
+        return true;
+    }
+    return ads->rewardedAd && ads->rewardedAd->isLoaded();
+}
+
 void AdCalls::RewardUser() {
     engine::log().info("AdCalls.RewardUser: '{}'", engine::printableForLog(reward));
     const std::string granted = reward; // a listener may start another RewardVideo

@@ -68,6 +68,11 @@ public:
     void TessenInterstitial();
     void TessenInterstitial1();
     void RewardVideo(std::string rewardString);
+    /// True when RewardVideo called now would play a filled rewarded ad (network A's is loaded) or
+    /// grant at once without one (a device without ads, the cross-promotion switch on). False with
+    /// no live manager, while it waits for the privacy policy, or with no ad loaded: a screen then
+    /// offers no ad rather than a button that shows nothing.
+    static bool rewardedAdReady();
     void RewardUser();
     void CloseCrossPromoWindow();
     void OpenCrossPromoLink(std::string link);

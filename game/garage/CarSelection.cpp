@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/Preferences.h"
 #include "game/ads/AdCalls.h"
 #include "game/state/Keys.h"
@@ -26,6 +27,20 @@ ENGINE_REFLECT(CarSelection) {
     r.field("mainMenu", &CarSelection::mainMenu);
     r.field("carselection", &CarSelection::carselection);
     r.field("i", &CarSelection::i);
+    r.field("names", &CarSelection::names);
+    r.field("topSpeeds", &CarSelection::topSpeeds);
+    r.field("accelerations", &CarSelection::accelerations);
+    r.field("handlings", &CarSelection::handlings);
+    r.field("extras", &CarSelection::extras);
+    r.field("nameText", &CarSelection::nameText);
+    r.field("speedText", &CarSelection::speedText);
+    r.field("accelerationText", &CarSelection::accelerationText);
+    r.field("handlingText", &CarSelection::handlingText);
+    r.field("extrasText", &CarSelection::extrasText);
+    r.field("speedBar", &CarSelection::speedBar);
+    r.field("accelerationBar", &CarSelection::accelerationBar);
+    r.field("handlingBar", &CarSelection::handlingBar);
+    r.field("noCash", &CarSelection::noCash);
     r.op("Next", &CarSelection::Next);
     r.op("Previous", &CarSelection::Previous);
     r.op("Buy", &CarSelection::Buy);
@@ -68,12 +83,50 @@ void CarSelection::start() {
 }
 
 void CarSelection::update() {
-    if (coins) {
-        coins->text = std::to_string(Preferences::getInt(keys::GoldAmount, 0));
+    // The cash counts to a new balance in real time, as every cash display does.
+    const int gold = Preferences::getInt(keys::GoldAmount, 0);
+    if (m_cash.advance(gold, engine::Time::unscaledDeltaTime()) && coins) {
+        coins->text = std::to_string(m_cash.shown());
     }
 }
 
+namespace {
+
+/// The entry `index` of a statistics list, or -1 when the list has none.
+int entry(const std::vector<int>& list, size_t index) {
+    return index < list.size() ? list[index] : -1;
+}
+
+void setStat(const engine::Ref<engine::Text>& text, const engine::Ref<engine::Image>& bar, int value,
+             int full, const char* unit) {
+    if (text) {
+        text->text = value < 0 ? std::string() : std::to_string(value) + unit;
+    }
+    if (bar) {
+        bar->setFillAmount(
+            value < 0 ? 0.0f : std::clamp(static_cast<float>(value) / static_cast<float>(full), 0.0f, 1.0f));
+    }
+}
+
+} // namespace
+
+void CarSelection::showStats(size_t index) {
+    if (nameText) {
+        nameText->text = index < names.size() ? names[index] : std::string();
+    }
+    if (extrasText) {
+        extrasText->text = index < extras.size() ? extras[index] : std::string();
+    }
+    setStat(speedText, speedBar, entry(topSpeeds, index), kFullBarSpeed, " KM/H");
+    setStat(accelerationText, accelerationBar, entry(accelerations, index), 100, "");
+    setStat(handlingText, handlingBar, entry(handlings, index), 100, "");
+}
+
 void CarSelection::show() {
+    // The answer to the last car's purchase does not stay over the next car.
+    if (noCash) {
+        noCash->close();
+    }
     for (const auto& car : cars) {
         setShown(car, false);
     }
@@ -86,6 +139,7 @@ void CarSelection::show() {
     if (Pricetxt) {
         Pricetxt->text = index < prices.size() ? std::to_string(prices[index]) : std::string();
     }
+    showStats(index);
     showOwned(Preferences::getInt(keys::car(i), 0) == 1);
 }
 
@@ -131,6 +185,8 @@ void CarSelection::Buy() {
     if (!owned && gold >= prices[index]) {
         Preferences::setInt(keys::car(i), 1);
         Preferences::setInt(keys::GoldAmount, gold - prices[index]);
+    } else if (!owned && noCash) {
+        noCash->open();
     }
     showOwned(Preferences::getInt(keys::car(i), 0) == 1);
 }
@@ -142,6 +198,9 @@ void CarSelection::Play_Game() {
 }
 
 void CarSelection::back() {
+    if (noCash) {
+        noCash->close();
+    }
     setShown(mainMenu, true);
     setShown(carselection, false);
 }

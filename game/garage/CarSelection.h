@@ -2,9 +2,13 @@
 // The main game's car shop: five cars shown one at a time, bought with "GoldAmount"; the car on show,
 // when owned, is stored in "selectedCar" for the driving scene.
 #include "engine/core/Component.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardTargets.h"
+#include "game/garage/NotEnoughCash.h"
+#include "game/state/CountingFigure.h"
 
+#include <string>
 #include <vector>
 
 namespace game {
@@ -22,6 +26,19 @@ class CarSelection : public engine::Component, public CarUnlockReward {
     engine::Ref<engine::GameObject> prv_hide, NXTBTN, BCKBTN, mainMenu, carselection;
     int i = 0; ///< index of the car on show
 
+    /// The statistics of the car on show, one entry per car (a missing entry shows blank).
+    std::vector<std::string> names;  ///< the car's name
+    std::vector<int> topSpeeds;      ///< top speed in km/h
+    std::vector<int> accelerations;  ///< 0..100
+    std::vector<int> handlings;      ///< 0..100
+    std::vector<std::string> extras; ///< what the car carries on the turntable ("EXTRAS: SPOILER")
+    engine::Ref<engine::Text> nameText, speedText, accelerationText, handlingText, extrasText;
+    engine::Ref<engine::Image> speedBar, accelerationBar, handlingBar; ///< fills of the statistics
+    engine::Ref<NotEnoughCash> noCash; ///< opened when Buy finds too little cash
+
+    /// Top speed that fills the speed bar, km/h.
+    static constexpr int kFullBarSpeed = 240;
+
     void awake() override;
     void onDestroy() override;
     void start() override;
@@ -30,7 +47,7 @@ class CarSelection : public engine::Component, public CarUnlockReward {
     void Next();
     /// Previous car (down to car 0), then the display; car 0 hides the back arrow.
     void Previous();
-    /// Buys the car on show when "GoldAmount" covers its price.
+    /// Buys the car on show when "GoldAmount" covers its price; otherwise opens `noCash`.
     void Buy();
     /// An interstitial, network B first; the scene's wiring moves on.
     void Play_Game();
@@ -44,6 +61,9 @@ class CarSelection : public engine::Component, public CarUnlockReward {
 private:
     void show();
     void showOwned(bool owned);
+    void showStats(size_t index);
+
+    CountingFigure m_cash;
 };
 
 } // namespace game

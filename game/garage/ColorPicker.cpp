@@ -17,10 +17,14 @@ ENGINE_REFLECT(ColorPicker) {
     r.field("playbtn", &ColorPicker::playbtn);
     r.field("buybtn", &ColorPicker::buybtn);
     r.field("number", &ColorPicker::number);
+    r.field("locks", &ColorPicker::locks);
+    r.field("ticks", &ColorPicker::ticks);
+    r.field("noCash", &ColorPicker::noCash);
     r.op("ColorChange", &ColorPicker::ColorChange);
     r.op("buy", &ColorPicker::buy);
     r.op("watchadColor", &ColorPicker::watchadColor);
     r.op("rewardCash_unlock_color", &ColorPicker::rewardCash_unlock_color);
+    r.op("refreshMarks", &ColorPicker::refreshMarks);
 }
 
 bool ColorPicker::colorOf(int index, engine::Vec4& out) {
@@ -41,6 +45,21 @@ void ColorPicker::onDestroy() {
 
 void ColorPicker::start() {
     Preferences::setInt(keys::color(1), 1);
+    refreshMarks();
+}
+
+void ColorPicker::refreshMarks() {
+    const int chosen = Preferences::getInt(keys::selectedcolor, 1);
+    for (size_t k = 0; k < kColors.size(); ++k) {
+        const int index = static_cast<int>(k);
+        const bool owned = Preferences::getInt(keys::color(index), 0) == 1;
+        if (k < locks.size() && locks[k]) {
+            locks[k]->setActive(!owned);
+        }
+        if (k < ticks.size() && ticks[k]) {
+            ticks[k]->setActive(owned && index == chosen);
+        }
+    }
 }
 
 void ColorPicker::paint(int index, bool logOutside) {
@@ -70,6 +89,9 @@ void ColorPicker::showOwned(bool owned) {
 
 void ColorPicker::ColorChange(int index) {
     number = index;
+    if (noCash) {
+        noCash->close(); // it answered the last colour's purchase
+    }
     if (Preferences::getInt(keys::color(index), 0) == 1) {
         paint(index, true);
         Preferences::setInt(keys::selectedcolor, number);
@@ -79,6 +101,7 @@ void ColorPicker::ColorChange(int index) {
         paint(index, false);
         showOwned(false);
     }
+    refreshMarks();
 }
 
 void ColorPicker::buy() {
@@ -94,6 +117,8 @@ void ColorPicker::buy() {
     if (!owned && gold >= price) {
         Preferences::setInt(keys::GoldAmount, gold - price);
         Preferences::setInt(keys::color(number), 1);
+    } else if (!owned && noCash) {
+        noCash->open();
     }
     if (Preferences::getInt(keys::color(number), 0) == 1) {
         showOwned(true);
@@ -101,6 +126,7 @@ void ColorPicker::buy() {
     } else {
         showOwned(false);
     }
+    refreshMarks();
 }
 
 void ColorPicker::watchadColor() {
@@ -118,6 +144,7 @@ void ColorPicker::rewardCash_unlock_color() {
     showOwned(true);
     Preferences::setInt(keys::color(number), 1);
     Preferences::setInt(keys::selectedcolor, number);
+    refreshMarks();
 }
 
 } // namespace game

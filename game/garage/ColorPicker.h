@@ -4,8 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/ads/RewardTargets.h"
+#include "game/garage/NotEnoughCash.h"
 
 #include <array>
+#include <vector>
 
 namespace game {
 
@@ -29,6 +31,10 @@ class ColorPicker : public engine::Component, public ColourUnlockReward {
     int price = 1000;                    ///< price of a colour in "GoldAmount"
     engine::Ref<engine::GameObject> playbtn, buybtn;
     int number = 0; ///< colour index on show
+    /// Marks on the swatches, by colour index: a lock on each colour not owned, a tick on the chosen
+    /// one ("selectedcolor"). Kept right by every choice, purchase and ad.
+    std::vector<engine::Ref<engine::GameObject>> locks, ticks;
+    engine::Ref<NotEnoughCash> noCash; ///< opened when buy finds too little cash
 
     void awake() override;
     void onDestroy() override;
@@ -37,12 +43,14 @@ class ColorPicker : public engine::Component, public ColourUnlockReward {
     /// Shows colour `index`: an owned one is painted and chosen, another is previewed with the buy
     /// button.
     void ColorChange(int index);
-    /// Buys the colour on show when "GoldAmount" covers `price`.
+    /// Buys the colour on show when "GoldAmount" covers `price`; otherwise opens `noCash`.
     void buy();
     /// A rewarded ad for a colour ("color").
     void watchadColor();
     /// What a watched colour ad grants: the colour on show becomes owned and chosen.
     void rewardCash_unlock_color() override;
+    /// Shows each swatch's lock and tick as the store has them now.
+    void refreshMarks();
 
 private:
     void paint(int index, bool logOutside);

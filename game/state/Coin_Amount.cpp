@@ -1,5 +1,6 @@
 #include "game/state/Coin_Amount.h"
 
+#include "engine/core/Time.h"
 #include "engine/prefs/Preferences.h"
 #include "game/state/Keys.h"
 
@@ -11,9 +12,15 @@ ENGINE_REFLECT(Coin_Amount) {
     r.field("CashAmount", &Coin_Amount::CashAmount);
 }
 
+void Coin_Amount::onEnable() {
+    m_figure = CountingFigure();
+}
+
 void Coin_Amount::update() {
-    if (CashAmount) {
-        CashAmount->text = std::to_string(engine::Preferences::getInt(keys::GoldAmount, 0));
+    // Real time: the count runs on while a photo or a dialogue holds the game clock still.
+    const int gold = engine::Preferences::getInt(keys::GoldAmount, 0);
+    if (m_figure.advance(gold, engine::Time::unscaledDeltaTime()) && CashAmount) {
+        CashAmount->text = std::to_string(m_figure.shown());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/state/CoinsAmount.h"
 
+#include "engine/core/Time.h"
 #include "engine/prefs/Preferences.h"
 #include "game/state/Keys.h"
 
@@ -15,9 +16,15 @@ void CoinsAmount::start() {
     engine::Preferences::setInt(keys::GoldAmount, engine::Preferences::getInt(keys::GoldAmount, 0));
 }
 
+void CoinsAmount::onEnable() {
+    m_figure = CountingFigure();
+}
+
 void CoinsAmount::update() {
-    if (CashAmount) {
-        CashAmount->text = std::to_string(engine::Preferences::getInt(keys::GoldAmount, 0));
+    // Real time: the count runs on while a photo or a dialogue holds the game clock still.
+    const int gold = engine::Preferences::getInt(keys::GoldAmount, 0);
+    if (m_figure.advance(gold, engine::Time::unscaledDeltaTime()) && CashAmount) {
+        CashAmount->text = std::to_string(m_figure.shown());
     }
 }
 

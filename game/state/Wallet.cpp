@@ -1,6 +1,7 @@
 #include "game/state/Wallet.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/prefs/Preferences.h"
 #include "game/state/Keys.h"
 #include "game/state/VT_SaveData.h"
@@ -10,6 +11,21 @@
 #include <limits>
 
 namespace game {
+
+namespace {
+
+// A relaunch starts with no screen listening.
+const bool kResetRegistered = [] {
+    engine::ProcessState::onReset([] { Wallet::paid().clear(); });
+    return true;
+}();
+
+} // namespace
+
+Notification<const std::string&, int>& Wallet::paid() {
+    static Notification<const std::string&, int> n;
+    return n;
+}
 
 int Wallet::saturatingAdd(int balance, int64_t amount) {
     constexpr int64_t kMax = std::numeric_limits<int>::max();
@@ -39,6 +55,9 @@ int Wallet::pay(const char* key, int64_t amount) {
         save.setGems(total);
     } else {
         engine::Preferences::setInt(key, total);
+    }
+    if (total > balance) {
+        paid().raise(std::string(key), total - balance);
     }
     return total;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The one way cash goes into a wallet ("GoldAmount", "Cash", "coins", "gems"): every reward, bonus
 // and gift pays through here, so a full wallet stays full instead of wrapping round to a debt.
+#include "game/state/Notification.h"
+
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -15,6 +18,10 @@ public:
     /// returns the new balance. "coins" and "gems" are written through VT_SaveData, so their
     /// displays hear the change. A negative amount takes nothing away: it is logged and refused.
     static int pay(const char* key, int64_t amount);
+
+    /// Raised inside pay() after every payment that added something, with the wallet's key and the
+    /// amount the balance actually rose by (a full wallet raises nothing). The cash toasts listen.
+    static Notification<const std::string&, int>& paid();
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/levelplay/Countdown_Timer.h"
+#include "game/levelplay/Gamplay.h"
 #include "game/levelplay/Links.h"
 
 namespace game {
@@ -39,6 +40,10 @@ void Missions_Trigger::onTriggerEnter(engine::Collider& other) {
     }
     engine::log().info("Missions_Trigger: the car entered the mission circle");
     links::setShown(Mission_1, true, *this, "Mission_1");
+    // The two sound buttons share one spot; remember which one was up to put it back on the way out.
+    if (volumeOn && volumeOff && volumeOn->activeSelf() != volumeOff->activeSelf()) {
+        m_mutedOnEntry = volumeOff->activeSelf();
+    }
     links::setShown(volumeOn, false, *this, "volumeOn");
     links::setShown(volumeOff, false, *this, "volumeOff");
 }
@@ -49,8 +54,12 @@ void Missions_Trigger::onTriggerExit(engine::Collider& other) {
     }
     engine::log().info("Missions_Trigger: the car left the mission circle");
     links::setShown(Mission_1, false, *this, "Mission_1");
-    links::setShown(volumeOn, true, *this, "volumeOn");
-    links::setShown(volumeOff, true, *this, "volumeOff");
+    // Only the button that matches the sound as it is: the level's own mute flag when the scene has
+    // a level controller, else the button that was up when the car drove in.
+    const Gamplay* level = world().findObjectOfType<Gamplay>();
+    const bool muted = level != nullptr ? level->isMuted : m_mutedOnEntry;
+    links::setShown(volumeOn, !muted, *this, "volumeOn");
+    links::setShown(volumeOff, muted, *this, "volumeOff");
 }
 
 void Missions_Trigger::Thiefcar_play() {

@@ -46,6 +46,9 @@ class Missions_Trigger : public engine::Component {
     void dlog_mission_1();
     /// Mission-failed control: removes this attempt's thief and shows the circle again.
     void Refresh_the_game();
+
+private:
+    bool m_mutedOnEntry = false; ///< the mute button was the one up when the car drove in
 };
 
 } // namespace game

@@ -227,13 +227,14 @@ SceneRenderer::SurfaceVariant* SceneRenderer::useSurface(bool unlit, bool grid, 
     SurfaceVariant& v = m_surfaces[key];
     if (!v.tried) {
         v.tried = true;
-        const std::string text =
+        const std::string defines =
             fmt::format("#define UNLIT {}\n#define GRID {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n"
                         "#define FOG {}\n#define SIMPLE {}\n#define TEXTURED {}\n",
                         int(unlit), int(grid), int(shadows), int(lights), int(f.fogOn), int(simple),
-                        int(textured)) +
-            shaders::kSurfaceFragment;
-        v.ok = v.shader.build(fmt::format("surface {}", key), shaders::kSurfaceVertex, text.c_str());
+                        int(textured));
+        const std::string text = defines + shaders::kSurfaceFragment;
+        const std::string vertex = defines + shaders::kSurfaceVertex;
+        v.ok = v.shader.build(fmt::format("surface {}", key), vertex.c_str(), text.c_str());
         if (v.ok) {
             m_state->useProgram(v.shader.program());
             glUniform1i(v.shader.uniform("uShadowMap"), 1);
@@ -365,7 +366,9 @@ void SceneRenderer::drawBatches(const std::vector<Item>& items, GLuint instanceB
                     int n = 0;
                     for (int k = 0; k < m_lights.count; ++k) {
                         if (lights & (1u << k)) {
-                            position[size_t(n)] = m_lights.position[size_t(k)];
+                            // The shader takes the reciprocal of the range: a product per pixel.
+                            const Vec4& at = m_lights.position[size_t(k)];
+                            position[size_t(n)] = Vec4(Vec3(at), 1.0f / std::max(at.w, 0.001f));
                             colour[size_t(n)] = m_lights.colour[size_t(k)];
                             ++n;
                         }

@@ -16,6 +16,10 @@ uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#if SHADOWS && !UNLIT
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+#endif
 // The depth pass computes the same position the same way: both must give the very same depth.
 invariant gl_Position;
 void main() {
@@ -26,15 +30,22 @@ void main() {
     vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
     vWorld = w.xyz;
     vUv = aUv;
+#if SHADOWS && !UNLIT
+    // Where the surface looks up its shadow, offset along the normal so it never shadows itself.
+    // The sun's projection is orthographic, a linear map of the position, so it is worked out here
+    // and interpolated rather than for every pixel.
+    vec3 n = vNormal * inversesqrt(max(dot(vNormal, vNormal), 1e-16));
+    vShadow = (uShadowMatrix * vec4(w.xyz + n * 0.06, 1.0)).xyz;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
 /// The surface colour. Built in variants (SurfaceVariant): each of UNLIT, GRID, SHADOWS,
 /// POINT_LIGHTS, FOG, SIMPLE (the low levels' shading: no highlight, no rim) and TEXTURED (the
-/// material's picture) is defined 0 or 1
-/// before this text, so a surface pays only for what it
-/// shows. A software rasteriser runs both sides of a branch, so a uniform switch would cost them all.
+/// material's picture) is defined 0 or 1 before this text and before kSurfaceVertex, so a surface
+/// pays only for what it shows. A software rasteriser runs both sides of a branch, so a uniform
+/// switch would cost them all.
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -48,21 +59,19 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
 uniform int uPointCount;
-uniform vec4 uPointPos[8];   // xyz position, w range
+uniform vec4 uPointPos[8];   // xyz position, w 1 / range
 uniform vec3 uPointColor[8];
 uniform vec4 uFog;           // rgb colour, a density
 uniform float uGridSpacing;
 uniform vec4 uGridColor;
-uniform mat4 uShadowMatrix;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform sampler2D uTexture;
 
 #if SHADOWS && !UNLIT
-float sunShadow(vec3 n) {
-    // Offset along the normal so a surface never shadows itself.
-    vec4 s = uShadowMatrix * vec4(vWorld + n * 0.06, 1.0);
-    vec3 p = s.xyz / s.w;
+in vec3 vShadow; // the shadow map's coordinates (kSurfaceVertex)
+float sunShadow() {
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float d = uShadowTexel;
     float sum = texture(uShadowMap, vec3(p.xy + vec2(-d, -d), p.z - 0.0015))
@@ -100,7 +109,7 @@ void main() {
     vec3 l = -uSunDir;
     float ndl = max(dot(n, l), 0.0);
 #if SHADOWS
-    float shadow = sunShadow(n);
+    float shadow = sunShadow();
 #else
     float shadow = 1.0;
 #endif
@@ -116,20 +125,22 @@ void main() {
 #if POINT_LIGHTS
     for (int i = 0; i < 8; ++i) {
         if (i >= uPointCount) break;
+        // One inverse square root instead of a root and two divisions: the loop runs for every
+        // lamp on every pixel it may reach.
         vec3 d = uPointPos[i].xyz - vWorld;
-        float dist = length(d);
-        float range = max(uPointPos[i].w, 0.001);
-        float fall = clamp(1.0 - dist / range, 0.0, 1.0);
+        float d2 = max(dot(d, d), 1e-8);
+        float inv = inversesqrt(d2);
+        float fall = clamp(1.0 - d2 * inv * uPointPos[i].w, 0.0, 1.0);
         fall *= fall;
-        vec3 pl = d / max(dist, 1e-4);
-        light += uPointColor[i] * max(dot(n, pl), 0.0) * fall;
+        light += uPointColor[i] * (max(dot(n, d), 0.0) * inv * fall);
     }
 #endif
 #if SIMPLE
     color = base * light;
 #else
     // A touch of rim light keeps dark paint readable against dark ground.
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15;
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float rim = facing * facing * facing * 0.15;
     color = base * light + highlight + uAmbient * rim;
 #endif
 #endif
@@ -138,8 +149,9 @@ void main() {
     color += texel.rgb * (1.0 - texel.a);
 #endif
 #if FOG
-    float dist = length(uCamPos - vWorld) * uFog.a;
-    color = mix(uFog.rgb, color, exp(-dist * dist));
+    // exp(-(distance x density)^2), from the squared distance: no square root.
+    vec3 toCamera = uCamPos - vWorld;
+    color = mix(uFog.rgb, color, exp(-dot(toCamera, toCamera) * (uFog.a * uFog.a)));
 #endif
     fragColor = vec4(color, uColor.a);
 }

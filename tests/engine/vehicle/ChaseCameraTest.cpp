@@ -1,8 +1,13 @@
 // The chase camera: behind the current car from the first frame, easing after it as it drives and
-// turns, holding still while disabled.
+// turns, holding still while disabled; its arm pulled in by the world between it and the car, and
+// the view widened and lowered at speed.
 #include "VehicleTestSupport.h"
 
+#include "engine/physics/RaycastHit.h"
+#include "engine/platform/Input.h"
 #include "engine/vehicle/ChaseCamera.h"
+
+#include <algorithm>
 
 using namespace engine;
 using vehicle_test::VehicleFixture;
@@ -90,3 +95,167 @@ TEST_F(ChaseCameraTest, AnExplicitTargetWinsOverTheCurrentCar) {
 }
 
 } // namespace
+
+// ---- the spring arm and the speed -------------------------------------------------------------
+
+namespace {
+
+/// Metres from the rig to the point it looks at on `car`.
+float armOf(const GameObject& rig, const CarController& car, const ChaseCamera& cam) {
+    return glm::length(rig.transform().position() - (car.transform().position() + kUp * cam.lookHeight));
+}
+
+/// The arm's length at rest, behind a standing car.
+float restArm(const ChaseCamera& cam) {
+    return std::hypot(cam.distance, cam.height - cam.lookHeight);
+}
+
+enum class Obstacle {
+    Static,    ///< a collider with no body: a building, a wall, a post
+    Kinematic, ///< a body moved by code, not by the simulation (a car held on a start line)
+    Dynamic,   ///< a body the simulation moves (traffic, police, a prop knocked over)
+    Trigger,   ///< a volume nothing bumps into
+};
+
+} // namespace
+
+TEST_F(ChaseCameraTest, TheArmPullsInAtOnceForTheWorldButNotForMovingBodiesOrTriggers) {
+    struct Case {
+        Obstacle kind;
+        bool pullsIn;
+    };
+    for (const Case k : {Case{Obstacle::Static, true}, Case{Obstacle::Kinematic, true},
+                         Case{Obstacle::Dynamic, false}, Case{Obstacle::Trigger, false}}) {
+        SCOPED_TRACE(static_cast<int>(k.kind));
+        cam->snap();
+        const float rest = armOf(*rig, *c, *cam);
+        ASSERT_NEAR(rest, restArm(*cam), 0.05f);
+        // A slab across the line, halfway between the car (facing +X) and the camera behind it.
+        GameObject* slab = tw.make("Slab");
+        slab->transform().setPosition({-cam->distance * 0.5f, 1.6f, 0.0f});
+        auto* box = slab->addComponent<BoxCollider>();
+        box->setSize({0.4f, 2.8f, 3.0f});
+        box->isTrigger = k.kind == Obstacle::Trigger;
+        if (k.kind == Obstacle::Kinematic || k.kind == Obstacle::Dynamic) {
+            auto* body = slab->addComponent<Rigidbody>();
+            body->useGravity = false;
+            body->setKinematic(k.kind == Obstacle::Kinematic);
+        }
+        tw.step(1);
+        const float first = armOf(*rig, *c, *cam);
+        tw.step(20);
+        const float held = armOf(*rig, *c, *cam);
+        if (k.pullsIn) {
+            EXPECT_LT(first, cam->distance * 0.5f) << "in front of the slab on the frame it came";
+            EXPECT_LT(held, cam->distance * 0.5f);
+        } else {
+            EXPECT_NEAR(first, rest, 0.05f);
+            EXPECT_NEAR(held, rest, 0.05f);
+        }
+        tw->destroy(slab);
+        tw.step(1);
+        // Clear again: a short hold, then an eased way back out, no jump.
+        float previous = armOf(*rig, *c, *cam);
+        float largestStep = 0.0f;
+        for (int frame = 0; frame < 60 * 3; ++frame) {
+            tw.step(1);
+            const float now = armOf(*rig, *c, *cam);
+            largestStep = std::max(largestStep, std::abs(now - previous));
+            previous = now;
+        }
+        EXPECT_NEAR(previous, rest, 0.05f) << "back out at full length";
+        EXPECT_LT(largestStep, 0.3f) << "metres in one frame on the way out";
+    }
+}
+
+// The car driven with the keys along a wall on its right, then swerving left, which swings the
+// camera behind it into the wall: the camera keeps a clear line to the car on every frame and is
+// back at its full distance once the car is past and stopped.
+class ChaseCameraWallTest : public VehicleFixture {
+protected:
+    ChaseCameraWallTest() {
+        CarSetup make;
+        make.playerInput = true;
+        c = car({}, 0.0f, make); // facing +Z
+        GameObject* wall = tw.make("Wall");
+        wall->transform().setPosition({kWallFace + 0.25f, 1.5f, 10.0f});
+        wall->addComponent<BoxCollider>()->setSize({0.5f, 3.0f, 60.0f});
+        rig = tw.make("Camera Rig");
+        cam = rig->addComponent<ChaseCamera>();
+        tw.step(2);
+    }
+    ~ChaseCameraWallTest() override { Input::current().reset(); }
+
+    /// Runs one frame and checks the camera's line to the car's look point against the world.
+    void frame() {
+        tw.step(1);
+        const Vec3 eye = rig->transform().position();
+        const Vec3 focus = c->transform().position() + kUp * cam->lookHeight;
+        RaycastHit hit;
+        if (physics.raycast(eye, focus - eye, glm::length(focus - eye), hit, &c->gameObject(), false,
+                            false)) {
+            ++blockedFrames;
+        }
+        // Unobstructed, a moving car's camera trails further back than at rest, never nearer.
+        pulledInFrames += armOf(*rig, *c, *cam) < restArm(*cam) - 0.5f ? 1 : 0;
+    }
+    void frames(float seconds) {
+        for (int k = 0; k < static_cast<int>(seconds * 60.0f); ++k) {
+            frame();
+        }
+    }
+
+    static constexpr float kWallFace = 1.4f; ///< x of the wall's face towards the road
+
+    CarController* c = nullptr;
+    GameObject* rig = nullptr;
+    ChaseCamera* cam = nullptr;
+    int blockedFrames = 0;
+    int pulledInFrames = 0;
+};
+
+TEST_F(ChaseCameraWallTest, TheLineToTheCarStaysClearPastAWallAndTheCameraComesBackOut) {
+    Input& in = Input::current();
+    in.pressKey(SDLK_UP);
+    frames(1.0f);
+    // Slowly, a sharp swerve left swings the camera behind the car round into the wall...
+    in.releaseKey(SDLK_UP);
+    in.pressKey(SDLK_LEFT);
+    frames(1.2f);
+    in.releaseKey(SDLK_LEFT);
+    // ...and back to straight on, along the wall and past its end.
+    in.pressKey(SDLK_UP);
+    in.pressKey(SDLK_RIGHT);
+    frames(1.0f);
+    in.releaseKey(SDLK_RIGHT);
+    frames(3.0f);
+    in.releaseKey(SDLK_UP);
+    EXPECT_GT(pulledInFrames, 0) << "the swerve swung the camera into the wall";
+    in.pressKey(SDLK_DOWN);
+    for (int k = 0; k < 60 * 6 && c->speed() > 1.0f; ++k) {
+        frame();
+    }
+    in.releaseKey(SDLK_DOWN);
+    in.pressKey(SDLK_SPACE);
+    frames(4.0f);
+    EXPECT_EQ(blockedFrames, 0) << "frames with the world between the camera and the car";
+    EXPECT_GT(c->transform().position().z, 30.0f) << "the car drove on past the wall";
+    EXPECT_NEAR(armOf(*rig, *c, *cam), restArm(*cam), 0.2f) << "back at full distance";
+}
+
+TEST_F(ChaseCameraWallTest, AtSpeedTheViewWidensAndTheCameraSitsLowerEasedAllTheWay) {
+    EXPECT_EQ(cam->fieldOfViewWidening(), 0.0f);
+    const float restHeight = rig->transform().position().y - c->transform().position().y;
+    Input::current().pressKey(SDLK_UP);
+    float previous = cam->fieldOfViewWidening();
+    float largestStep = 0.0f;
+    for (int k = 0; k < 60 * 12 && c->speed() < 110.0f; ++k) {
+        tw.step(1);
+        largestStep = std::max(largestStep, std::abs(cam->fieldOfViewWidening() - previous));
+        previous = cam->fieldOfViewWidening();
+    }
+    ASSERT_GE(c->speed(), 110.0f);
+    EXPECT_GT(cam->fieldOfViewWidening(), 0.5f * cam->fastFieldOfView);
+    EXPECT_LT(rig->transform().position().y - c->transform().position().y, restHeight - 0.1f);
+    EXPECT_LT(largestStep, 0.2f) << "degrees of widening in one frame";
+}

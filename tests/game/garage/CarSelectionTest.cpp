@@ -5,6 +5,7 @@
 #include "game/ads/AdCalls.h"
 #include "game/ads/RewardDispatch.h"
 #include "game/garage/WatchAd.h"
+#include "game/state/CountingFigure.h"
 #include "game/state/Keys.h"
 #include "support/TestWorld.h"
 
@@ -150,7 +151,8 @@ TEST(CarSelection, BuyingNeedsTheWholePriceAndChoosesTheCar) {
         EXPECT_EQ(Preferences::getInt(keys::selectedCar), bought ? 2 : 0);
         EXPECT_EQ(s.play->activeSelf(), bought);
         EXPECT_EQ(s.buy->activeSelf(), !bought);
-        w.step();
+        // The cash counts to the new balance.
+        w.advance(game::CountingFigure::kSeconds);
         EXPECT_EQ(s.cash->text, std::to_string(goldAfter));
     }
 }

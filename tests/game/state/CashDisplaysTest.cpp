@@ -4,6 +4,7 @@
 #include "game/state/CashUpdate.h"
 #include "game/state/Coin_Amount.h"
 #include "game/state/CoinsAmount.h"
+#include "game/state/CountingFigure.h"
 #include "game/state/GamePlayDataManager.h"
 #include "game/state/Keys.h"
 #include "game/state/VT_SaveData.h"
@@ -123,7 +124,8 @@ TEST(CoinsAmount, SeedsTheKeyOnStartAndBothShowGoldAmount) {
     w.step();
     EXPECT_TRUE(Preferences::hasKey("GoldAmount"));
     Preferences::setInt("GoldAmount", 1150);
-    w.step();
+    // Both count to the new balance.
+    w.advance(game::CountingFigure::kSeconds);
     EXPECT_EQ(coinsText->text, "1150");
     EXPECT_EQ(coinText->text, "1150");
 }

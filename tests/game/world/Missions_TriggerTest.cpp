@@ -84,9 +84,18 @@ TEST(Missions_Trigger, DrivingInAndOutTogglesTheOffer) {
         EXPECT_FALSE(m.o["volumeOff"]->activeSelf());
         m.touch(w, TriggerPhase::Exit);
         EXPECT_FALSE(m.o["Mission_1"]->activeSelf());
+        // The two buttons share one spot: only the one for the sound as it is comes back.
         EXPECT_TRUE(m.o["volumeOn"]->activeSelf());
-        EXPECT_TRUE(m.o["volumeOff"]->activeSelf());
+        EXPECT_FALSE(m.o["volumeOff"]->activeSelf());
     }
+    // Muted before the circle: the mute button comes back, not the sound button.
+    m.level.game->Voulme();
+    m.o["volumeOn"]->setActive(false);
+    m.o["volumeOff"]->setActive(true);
+    m.touch(w, TriggerPhase::Enter);
+    m.touch(w, TriggerPhase::Exit);
+    EXPECT_FALSE(m.o["volumeOn"]->activeSelf());
+    EXPECT_TRUE(m.o["volumeOff"]->activeSelf());
     // Anything but the player's car is ignored.
     GameObject* traffic = w.make("TrafficCar");
     w->sendTrigger(m.trigger->gameObject(), *traffic->addComponent<engine::Collider>(), TriggerPhase::Enter);
