@@ -227,11 +227,10 @@ SceneRenderer::SurfaceVariant* SceneRenderer::useSurface(bool unlit, bool grid, 
     SurfaceVariant& v = m_surfaces[key];
     if (!v.tried) {
         v.tried = true;
-        const std::string defines =
-            fmt::format("#define UNLIT {}\n#define GRID {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n"
-                        "#define FOG {}\n#define SIMPLE {}\n#define TEXTURED {}\n",
-                        int(unlit), int(grid), int(shadows), int(lights), int(f.fogOn), int(simple),
-                        int(textured));
+        const std::string defines = fmt::format(
+            "#define UNLIT {}\n#define GRID {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n"
+            "#define FOG {}\n#define SIMPLE {}\n#define TEXTURED {}\n",
+            int(unlit), int(grid), int(shadows), int(lights), int(f.fogOn), int(simple), int(textured));
         const std::string text = defines + shaders::kSurfaceFragment;
         const std::string vertex = defines + shaders::kSurfaceVertex;
         v.ok = v.shader.build(fmt::format("surface {}", key), vertex.c_str(), text.c_str());
