@@ -312,7 +312,7 @@ struct RandomPlayer::Walk {
         if (ui == nullptr) {
             return out;
         }
-        const engine::Rect screen = engine::Canvas::referenceRect();
+        const engine::Rect screen = engine::Canvas::visibleRect();
         for (engine::Widget* w : ui->drawList()) {
             auto* control = dynamic_cast<engine::Control*>(w);
             if (control == nullptr || !control->canAct()) {

@@ -67,6 +67,23 @@ bool parseLocalTime(std::string_view s, std::chrono::system_clock::time_point& o
     out = std::chrono::system_clock::from_time_t(t);
     return true;
 }
+/// `device safe-area L T R B`: the screen pixels a notch or rounded corners hide on each side.
+ScriptOutcome deviceSafeArea(engine::FakeDevice& dev, const ScriptLine& l) {
+    if (l.words.size() != 6) {
+        return ScriptOutcome::error("device safe-area LEFT TOP RIGHT BOTTOM (screen pixels)");
+    }
+    double sides[4] = {};
+    const char* what[4] = {"a left inset in pixels", "a top inset in pixels", "a right inset in pixels",
+                           "a bottom inset in pixels"};
+    for (int i = 0; i < 4; ++i) {
+        if (ScriptOutcome r = readNumber(l.words[size_t(i) + 2], what[i], 0.0, 4096.0, sides[i]); !r.ok) {
+            return r;
+        }
+    }
+    dev.setSafeAreaInsets({float(sides[0]), float(sides[1]), float(sides[2]), float(sides[3])});
+    return ScriptOutcome::pass();
+}
+
 } // namespace
 
 void addDeviceCommands(ScriptDriver& driver) {
@@ -85,6 +102,8 @@ void addDeviceCommands(ScriptDriver& driver) {
                 return r;
             }
             dev->setSystemMemoryMB(static_cast<int>(mb));
+        } else if (l.words.size() >= 2 && l.words[1] == "safe-area") {
+            return deviceSafeArea(*dev, l);
         } else if (l.words.size() >= 2 && l.words[1] == "tilt") {
             return deviceTilt(l);
         } else if (l.words.size() >= 3 && l.words[1] == "os") {
@@ -102,7 +121,7 @@ void addDeviceCommands(ScriptDriver& driver) {
         } else {
             return ScriptOutcome::error(
                 "device memory MB | device os \"TEXT\" | device online | device offline | "
-                "device expect vibrations N | device tilt X Y Z");
+                "device expect vibrations N | device tilt X Y Z | device safe-area L T R B");
         }
         return ScriptOutcome::pass();
     });

@@ -1,5 +1,5 @@
 #pragma once
-// Driver commands that need the window: screenshots.
+// Driver commands that need the window: its size and screenshots.
 namespace engine {
 class Window;
 }
@@ -8,8 +8,9 @@ namespace app {
 
 class ScriptDriver;
 
-/// Adds `screenshot FILE`. With no window (a --headless run) the command fails with a message that
-/// says how to take one.
+/// Adds `window size WxH` and `screenshot FILE`. `window size` resizes the window (and the interface
+/// lays out for it at once); with no window (a --headless run) it sets the screen size the interface
+/// lays out for. `screenshot` with no window fails with a message that says how to take one.
 void addWindowCommands(ScriptDriver& driver, engine::Window* window);
 
 } // namespace app

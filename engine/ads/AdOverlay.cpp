@@ -31,14 +31,16 @@ std::string kindLabel(AdKind kind) {
     return "Network B - rewarded";
 }
 
-Rect bannerRect(const SimulatedAds::VisibleBanner& b, const Rect& visible) {
-    const float w = b.size == BannerSize::FullWidth ? visible.w : AdOverlay::kStandardBannerWidth;
+// In the reference layout; the widgets keep to the screen's edges from there (Widget).
+Rect bannerRect(const SimulatedAds::VisibleBanner& b) {
+    const Rect reference = Canvas::referenceRect();
+    const float w = b.size == BannerSize::FullWidth ? reference.w : AdOverlay::kStandardBannerWidth;
     const float h = AdOverlay::kBannerHeight;
-    const float centreX = visible.x + (visible.w - w) * 0.5f;
-    const float left = visible.x;
-    const float right = visible.x + visible.w - w;
+    const float centreX = (reference.w - w) * 0.5f;
+    const float left = 0.0f;
+    const float right = reference.w - w;
     const float top = 0.0f;
-    const float bottom = Canvas::kReferenceSize.y - h;
+    const float bottom = reference.h - h;
     switch (b.position) {
     case BannerPosition::Top:
         return {centreX, top, w, h};
@@ -51,7 +53,7 @@ Rect bannerRect(const SimulatedAds::VisibleBanner& b, const Rect& visible) {
     case BannerPosition::BottomRight:
         return {right, bottom, w, h};
     case BannerPosition::Center:
-        return {centreX, (Canvas::kReferenceSize.y - h) * 0.5f, w, h};
+        return {centreX, (reference.h - h) * 0.5f, w, h};
     case BannerPosition::Bottom:
         break;
     }
@@ -83,7 +85,8 @@ void AdOverlay::build(World& world) {
     m_banners.clear();
     m_strips.clear();
 
-    // Built over the whole reference canvas; syncFullScreen stretches the backdrop to the screen.
+    // Built over the whole reference canvas, so the backdrop stretches to the screen and the buttons
+    // keep to its corners.
     Image* backdrop = makePanel(world, canvas, "FullScreenAd", Canvas::referenceRect(), kBackdrop);
     m_fullScreen = &backdrop->gameObject();
     // The "ad" itself: a card the title and countdown sit on.
@@ -121,26 +124,6 @@ void AdOverlay::syncFullScreen(const SimulatedAds::ShowingAd* showing) {
         }
         return;
     }
-    const Rect visible = Canvas::visibleRect();
-    if (auto* backdrop = m_fullScreen->getComponent<Image>()) {
-        backdrop->setLocalRect(visible);
-    }
-    // Children measure from the backdrop, which may start left of the reference canvas.
-    const float dx = -visible.x;
-    m_creative->setLocalRect({dx + 260.0f, 180.0f, 760.0f, 320.0f});
-    m_title->setLocalRect({dx, 220.0f, 1280.0f, 100.0f});
-    m_subtitle->setLocalRect({dx, 320.0f, 1280.0f, 50.0f});
-    m_countdown->setLocalRect({dx, 400.0f, 1280.0f, 60.0f});
-    const Rect closeRect{visible.w - 200.0f, 24.0f, 176.0f, 64.0f};
-    const Rect skipRect{visible.w - 200.0f, 632.0f, 176.0f, 64.0f};
-    for (Button* b : {m_close.get(), m_skip.get()}) {
-        const Rect r = b == m_close.get() ? closeRect : skipRect;
-        b->setLocalRect(r);
-        if (auto* look = b->gameObject().getComponent<Image>()) {
-            look->setLocalRect(r);
-        }
-    }
-
     m_subtitle->text = kindLabel(showing->kind) + " - " + showing->unit;
     const int seconds = static_cast<int>(std::ceil(showing->remaining() - 1e-6));
     if (showing->rewarded()) {
@@ -176,11 +159,10 @@ void AdOverlay::syncBanners(World& world, const std::vector<SimulatedAds::Visibl
     }
     m_strips.clear();
     m_banners = banners;
-    const Rect visible = Canvas::visibleRect();
     World::ConstructionScope scope(world);
     for (const auto& b : banners) {
         Image* strip =
-            makePanel(world, m_bannerLayer.get(), "Banner " + b.unit, bannerRect(b, visible), kBannerColour);
+            makePanel(world, m_bannerLayer.get(), "Banner " + b.unit, bannerRect(b), kBannerColour);
         makeText(world, strip, "Label", {0.0f, 0.0f, strip->size.x, kBannerHeight}, "Advertisement", 26);
         m_strips.push_back(&strip->gameObject());
     }

@@ -24,6 +24,18 @@ enum class Reachability {
     ViaLocalAreaNetwork,   ///< wired or Wi-Fi network
 };
 
+/// The strips along the screen's edges where a notch, a camera hole or rounded corners hide part
+/// of the picture, in screen pixels of the current orientation. Zero on every side where nothing is
+/// hidden (the desktop).
+struct SafeAreaInsets {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    /// Exact comparison of all four sides.
+    bool operator==(const SafeAreaInsets&) const = default;
+};
+
 /// The device services. Implementations: DesktopDevice (real) and FakeDevice (scriptable, for tests).
 /// Called from the main thread unless a method says otherwise.
 class DeviceServices {
@@ -75,6 +87,10 @@ public:
     /// The device's wall-clock date and time. Game logic reads dates only through this (never the
     /// system clock itself) so tests can set and advance it.
     virtual std::chrono::system_clock::time_point now() const = 0;
+
+    /// The screen's hidden edges as the system reports them now (they move when the phone turns);
+    /// the interface keeps its controls inside them. All zero unless a device says otherwise.
+    virtual SafeAreaInsets safeAreaInsets() const { return {}; }
 
 protected:
     DeviceServices() = default;

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/UrlPolicy.h"
 
+#include <cmath>
+
 namespace engine {
 
 int FakeDevice::systemMemoryMB() const {
@@ -79,6 +81,21 @@ void FakeDevice::setPlatform(RuntimePlatform platform) {
 
 void FakeDevice::setInternetReachability(Reachability reachability) {
     m_reachability = reachability;
+}
+
+SafeAreaInsets FakeDevice::safeAreaInsets() const {
+    return m_safeArea;
+}
+
+void FakeDevice::setSafeAreaInsets(SafeAreaInsets insets) {
+    for (float side : {insets.left, insets.top, insets.right, insets.bottom}) {
+        if (!std::isfinite(side) || side < 0.0f) {
+            log().warn("FakeDevice: ignoring safe-area insets {} {} {} {}; sides are pixels of zero or more",
+                       insets.left, insets.top, insets.right, insets.bottom);
+            return;
+        }
+    }
+    m_safeArea = insets;
 }
 
 void FakeDevice::setUrlLauncherAvailable(bool available) {

@@ -33,6 +33,8 @@ public:
     bool quitRequested() const override;
     /// The scripted clock: kStartTime, moved only by setNow() and advance().
     std::chrono::system_clock::time_point now() const override;
+    /// The insets setSafeAreaInsets() gave; zero at the start.
+    SafeAreaInsets safeAreaInsets() const override;
 
     /// Sets what systemMemoryMB() reports; values below 1 are logged and ignored.
     void setSystemMemoryMB(int megabytes);
@@ -44,6 +46,10 @@ public:
     void setInternetReachability(Reachability reachability);
     /// Whether openUrl() finds something to open accepted links with (true at the start).
     void setUrlLauncherAvailable(bool available);
+
+    /// Sets what safeAreaInsets() reports, screen pixels. A negative or non-finite side is logged and
+    /// the whole value ignored.
+    void setSafeAreaInsets(SafeAreaInsets insets);
 
     /// Forgets a quit() request: the program was started again (the random player does this when
     /// the game quits mid-walk and it relaunches the game).
@@ -68,6 +74,7 @@ private:
     std::chrono::system_clock::time_point m_now = kStartTime;
     int m_vibrateCount = 0;
     std::vector<std::string> m_openedUrls;
+    SafeAreaInsets m_safeArea;
     std::vector<std::string> m_extraSchemes;
     std::atomic<bool> m_quitRequested{false};
 };

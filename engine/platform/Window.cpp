@@ -121,6 +121,27 @@ void Window::setFullscreen(bool on) {
     updateScreenSize();
 }
 
+bool Window::setSize(int width, int height) {
+    if (width < 1 || height < 1) {
+        log().warn("window: ignoring size {}x{}", width, height);
+        return false;
+    }
+    if (m_fullscreen) {
+        setFullscreen(false);
+    }
+    SDL_SetWindowSize(m_window, width, height);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    if (w != width || h != height) {
+        log().warn("window: asked for {}x{}, the system gave {}x{}", width, height, w, h);
+        updateScreenSize();
+        return false;
+    }
+    updateScreenSize();
+    return true;
+}
+
 glm::ivec2 Window::drawableSize() const {
     int w = 0;
     int h = 0;

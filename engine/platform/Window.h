@@ -73,6 +73,10 @@ public:
 
     /// Drawable size in pixels (may differ from the window size on high-density screens).
     glm::ivec2 drawableSize() const;
+    /// Resizes the window to `width` × `height` screen coordinates (leaving fullscreen first) and tells
+    /// the screen mapping the new drawable size at once, without waiting for the resize event. False,
+    /// with a log line, for a size below 1 or one the system refuses.
+    bool setSize(int width, int height);
     /// Toggles desktop fullscreen (F11 does it too).
     void setFullscreen(bool on);
     bool fullscreen() const { return m_fullscreen; }

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/DeviceServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +12,10 @@ namespace {
 // The window's drawable size. One window per process, so one value for every canvas and world.
 Vec2 g_screenSize = Canvas::kReferenceSize;
 
-// Screen pixels left of the scaled canvas (negative when the screen is narrower than 16:9).
-float leftBand() {
-    return (g_screenSize.x - Canvas::kReferenceSize.x * Canvas::scaleFactor()) * 0.5f;
+// Screen pixels left of and above the scaled reference rect: the bands a screen wider or taller
+// than 16:9 has around it (zero on the other axis).
+Vec2 bands() {
+    return (g_screenSize - Canvas::kReferenceSize * Canvas::scaleFactor()) * 0.5f;
 }
 
 std::vector<Canvas*>& enabledList() {
@@ -64,22 +66,42 @@ Vec2 Canvas::screenSize() {
 }
 
 float Canvas::scaleFactor() {
-    return g_screenSize.y / kReferenceSize.y;
+    return std::min(g_screenSize.x / kReferenceSize.x, g_screenSize.y / kReferenceSize.y);
 }
 
 Vec2 Canvas::canvasToScreen(Vec2 canvasPoint) {
-    return {canvasPoint.x * scaleFactor() + leftBand(), canvasPoint.y * scaleFactor()};
+    return canvasPoint * scaleFactor() + bands();
 }
 
 Vec2 Canvas::screenToCanvas(Vec2 screenPoint) {
-    const float scale = scaleFactor();
-    return {(screenPoint.x - leftBand()) / scale, screenPoint.y / scale};
+    return (screenPoint - bands()) / scaleFactor();
 }
 
 Rect Canvas::visibleRect() {
     const Vec2 topLeft = screenToCanvas({0.0f, 0.0f});
     const Vec2 bottomRight = screenToCanvas(g_screenSize);
     return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+}
+
+Rect Canvas::safeRect() {
+    const Rect visible = visibleRect();
+    const SafeAreaInsets insets = DeviceServices::current().safeAreaInsets();
+    const float scale = scaleFactor();
+    float left = visible.x + insets.left / scale;
+    float right = visible.x + visible.w - insets.right / scale;
+    float top = visible.y + insets.top / scale;
+    float bottom = visible.y + visible.h - insets.bottom / scale;
+    if (left > right) {
+        left = right = (left + right) * 0.5f;
+    }
+    if (top > bottom) {
+        top = bottom = (top + bottom) * 0.5f;
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+bool Canvas::isPortrait() {
+    return g_screenSize.y > g_screenSize.x;
 }
 
 } // namespace engine

@@ -11,10 +11,14 @@ namespace engine {
 /// Marks an object as the root of an interface: every Widget below it (up to a nested Canvas) is
 /// laid out on a reference canvas of 1280 × 720 pixels and drawn over the 3D view.
 ///
-/// Scaling rule (one for the whole process): the reference canvas is scaled by screen height / 720,
-/// so it always fills the screen's height, and it is centred horizontally. On a screen wider than
-/// 16:9 empty bands are left at the sides (the 3D view shows through); on a narrower one the sides
-/// of the canvas are cut off equally. visibleRect() tells which part of the canvas is on screen.
+/// Scaling rule (one for the whole process): the reference canvas is scaled by the largest factor at
+/// which all of it fits on the screen (the smaller of width / 1280 and height / 720) and centred. The
+/// canvas then reaches past the reference rect in the other direction: on a screen wider than 16:9
+/// it is wider than 1280 (at 20:9, 1600 × 720 from x = -160), on a narrower one taller than 720 (at
+/// 4:3, 1280 × 960 from y = -120); nothing of the reference rect is ever cut off. visibleRect() is the
+/// whole canvas the screen shows, and widgets keep to its edges (see Widget::followScreenEdges).
+/// safeRect() is the part the device's notch and rounded corners leave (DeviceServices safe-area
+/// insets); controls that follow the edges stay inside it.
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas, Component)
 public:
@@ -32,15 +36,22 @@ public:
     static void setScreenSize(Vec2 pixels);
     /// The screen size in pixels; 1280 × 720 until set.
     static Vec2 screenSize();
-    /// Screen pixels per canvas pixel: screen height / 720.
+    /// Screen pixels per canvas pixel: the smaller of screen width / 1280 and screen height / 720.
     static float scaleFactor();
     /// Canvas pixels (y down) to screen pixels (y down, from the screen's top-left).
     static Vec2 canvasToScreen(Vec2 canvasPoint);
-    /// Screen pixels to canvas pixels; the inverse of canvasToScreen. Points in the side bands map
-    /// outside 0..1280.
+    /// Screen pixels to canvas pixels; the inverse of canvasToScreen. Points beyond the reference
+    /// rect (the sides of a wide screen, the top and bottom of a tall one) map outside 0..1280 × 0..720.
     static Vec2 screenToCanvas(Vec2 screenPoint);
-    /// The part of canvas space that the screen shows (wider than the reference rect on wide screens).
+    /// The part of canvas space that the screen shows: the reference rect grown to the screen's shape.
     static Rect visibleRect();
+    /// visibleRect() less the device's safe-area insets (DeviceServices::current(), screen pixels turned
+    /// into canvas pixels). Insets that meet or cross leave a rect of no width or height at their
+    /// meeting point rather than a negative one.
+    static Rect safeRect();
+    /// True when the screen is taller than wide: the interface is made for landscape and shows a card
+    /// asking to turn the phone instead (see PortraitCard).
+    static bool isPortrait();
 
     /// Every canvas that is enabled on a shown object, in every world, in no particular order (UiSystem
     /// sorts them). Kept by the canvases themselves so finding them never walks the scene.

@@ -10,4 +10,16 @@ ENGINE_REFLECT(Text) {
     r.field("bold", &Text::bold);
 }
 
+float Text::edgeFocusX() const {
+    switch (align) {
+    case TextAlign::Left:
+        return 0.0f;
+    case TextAlign::Right:
+        return 1.0f;
+    case TextAlign::Center:
+        break;
+    }
+    return 0.5f;
+}
+
 } // namespace engine

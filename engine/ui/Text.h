@@ -30,6 +30,10 @@ public:
     TextAlign align = TextAlign::Center;
     /// Draw with the bold face.
     bool bold = false;
+
+protected:
+    /// Left- and right-aligned text keeps to the edge its words start or end at.
+    float edgeFocusX() const override;
 };
 
 } // namespace engine

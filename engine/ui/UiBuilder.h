@@ -8,7 +8,8 @@
 //   pause->onClick.addListener([=] { gamplay->Pause(); });
 //
 // Rects are in the parent's frame: (x, y) is the top-left corner measured from the parent widget's
-// top-left (or the canvas's), y down; see Widget::setLocalRect. Every helper runs inside a
+// top-left (or the canvas's), y down, as on a 16:9 screen; on other shapes widgets keep to the edge
+// or centre nearest that place (see Widget). Every helper runs inside a
 // construction scope, so the components awake with their fields already set.
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"

@@ -55,8 +55,9 @@ UiSystem& UiSystem::install(World& world) {
     return *world.addSystem(std::make_unique<UiSystem>(world));
 }
 
-void UiSystem::beginFrame(World&) {
+void UiSystem::beginFrame(World& world) {
     releaseStale();
+    m_portraitCard.sync(world);
     for (const Touch& t : Input::current().touches()) {
         switch (t.phase) {
         case TouchPhase::Began:

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/ui/Control.h"
+#include "engine/ui/PortraitCard.h"
 
 #include <vector>
 
@@ -34,8 +35,12 @@ public:
     /// The world's UiSystem, adding one first when there is none.
     static UiSystem& install(World& world);
 
-    /// Step 1 of the frame: releases stale holds, then routes this frame's touches from Input.
+    /// Step 1 of the frame: releases stale holds, puts the portrait card up or down (so a press on a
+    /// portrait screen lands on the card), then routes this frame's touches from Input.
     void beginFrame(World& world) override;
+
+    /// The "turn your phone" card this world shows while the screen is portrait.
+    const PortraitCard& portraitCard() const { return m_portraitCard; }
 
     /// The topmost widget under `canvasPoint` (the last in drawList() whose rect contains it) among
     /// raycast targets; null over empty canvas.
@@ -92,6 +97,7 @@ private:
     void hold(Pointer& pointer, Control& control, Vec2 canvasPoint);
 
     World& m_world;
+    PortraitCard m_portraitCard;
     std::vector<Pointer>
         m_pointers; ///< pointers down (holding a control or free), in the order they went down
 };

@@ -1,8 +1,11 @@
 // Every screen of the game as it is built: its buttons carry their styled labels however the screen
-// is shown, and the ad banner kept at the bottom of every screen covers none of them.
+// is shown, the ad banner kept at the bottom of every screen covers none of them, and on every screen
+// shape from a 4:3 tablet to a 21:9 phone every control is inside the safe area, reachable at its
+// centre and clear of the others.
 #include "engine/ads/AdsSystem.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -13,7 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <fmt/core.h>
+#include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -202,6 +209,83 @@ private:
 
 } // namespace
 
+/// A screen as the player meets it: `root` and every object above it shown, their siblings and every
+/// other canvas hidden, what lies below `root` as the game left it. Undone on leaving.
+class ScreenAt {
+public:
+    ScreenAt(engine::World& world, engine::GameObject& root) {
+        engine::GameObject* top = &root;
+        for (engine::GameObject* o = &root; o->parent() != nullptr; o = o->parent()) {
+            engine::GameObject* parent = o->parent();
+            for (size_t k = 0; k < parent->childCount(); ++k) {
+                remember(parent->child(k));
+            }
+            top = parent;
+        }
+        for (engine::GameObject* r : world.roots()) {
+            if (r != top && r->getComponent<engine::Canvas>() != nullptr) {
+                remember(r);
+            }
+        }
+        remember(top);
+        for (auto& [object, active] : m_states) {
+            object->setActive(false);
+        }
+        std::vector<engine::GameObject*> chain;
+        for (engine::GameObject* o = &root; o != nullptr; o = o->parent()) {
+            chain.push_back(o);
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            (*it)->setActive(true);
+        }
+    }
+    ~ScreenAt() {
+        for (auto it = m_states.rbegin(); it != m_states.rend(); ++it) {
+            it->first->setActive(it->second);
+        }
+    }
+    ScreenAt(const ScreenAt&) = delete;
+    ScreenAt& operator=(const ScreenAt&) = delete;
+
+private:
+    void remember(engine::GameObject* o) { m_states.push_back({o, o->activeSelf()}); }
+    std::vector<std::pair<engine::GameObject*, bool>> m_states;
+};
+
+/// A screen shape and the edges its device hides (screen pixels: left, top, right, bottom).
+struct Shape {
+    const char* size;
+    const char* safeArea;
+};
+
+// The reference layout first: what the others are compared with.
+const Shape kShapes[] = {
+    {"1280x720", "0 0 0 0"},     // 16:9, the reference layout
+    {"2048x1536", "0 0 0 0"},    // a 4:3 tablet
+    {"2400x1080", "110 0 0 0"},  // a 20:9 phone with its camera notch on the left
+    {"2520x1080", "66 0 66 40"}, // 21:9 with rounded corners and a home bar
+};
+
+bool within(const engine::Rect& inner, const engine::Rect& outer) {
+    constexpr float kSlack = 0.01f;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.x + inner.w <= outer.x + outer.w + kSlack && inner.y + inner.h <= outer.y + outer.h + kSlack;
+}
+
+/// The nearest object both are at or under (the root when they share nothing else).
+const engine::GameObject* commonAncestor(const engine::GameObject& a, const engine::GameObject& b) {
+    for (const engine::GameObject* o = &a; o != nullptr; o = o->parent()) {
+        if (o == &b || b.isDescendantOf(*o)) {
+            return o;
+        }
+    }
+    return &a;
+}
+
+bool related(const engine::GameObject& a, const engine::GameObject& b) {
+    return &a == &b || a.isDescendantOf(b) || b.isDescendantOf(a);
+}
+
 TEST(ScreenLayout, TheAdBannerCoversNoControlOfAnyScreen) {
     GameSession g;
     // A later launch on a phone the ad manager serves: the banner comes up at the bottom centre and
@@ -266,4 +350,121 @@ TEST(ScreenLayout, EveryScreensButtonsCarryTheirStyledLabels) {
             EXPECT_EQ(label->fontSize, b.fontSize);
         }
     }
+}
+
+// Every control alone on its screen (as the player meets it, a button a screen shows only after a
+// choice too) lies inside the safe area and is reached at its centre, on every shape. And every
+// screen as built (each panel, card and canvas a control sits under, with what the game left shown
+// below it): no shape makes two of its controls overlap, or one cover another, where the 16:9
+// reference layout does not. As built, a screen also shows what the game shows one at a time (a buy
+// button where the select button goes, the arrows and the wheel, a lock over its mode's button), and
+// on 16:9 those share their place by design.
+TEST(ScreenLayout, EveryControlOfEveryScreenFitsEveryScreenShape) {
+    GameSession g;
+    ASSERT_TRUE(
+        g.play("pref set int firstrun 1\npref set int PolicyAgreed 1\nads fill A off\nads fill B off"));
+    game::LoadScene::SceneName = "MainMenu"; // where the loading screen leads
+    std::vector<std::string> problems;
+    int screensChecked = 0;
+    for (const engine::SceneDef& scene : scenes::buildList()) {
+        SCOPED_TRACE(scene.name);
+        ASSERT_TRUE(g.play("load " + scene.name));
+        engine::UiSystem* ui = engine::UiSystem::current(g.world());
+        ASSERT_NE(ui, nullptr);
+        std::vector<engine::Control*> controls = g.world().findObjectsOfType<engine::Control>(true);
+        // Every object a control sits under is a screen (a panel, its card, the canvas itself).
+        std::set<std::string> seen;
+        std::vector<engine::GameObject*> roots;
+        for (engine::Control* c : controls) {
+            for (engine::GameObject* o = c->gameObject().parent(); o != nullptr; o = o->parent()) {
+                if (seen.insert(o->path()).second) {
+                    roots.push_back(o);
+                }
+            }
+        }
+        // What the reference layout already has, screen by screen: "screen|a|b" overlaps, "screen|a" covered.
+        std::set<std::string> onReference;
+        // Where each control of such a pair sits from the other on 16:9.
+        std::map<std::string, engine::Vec2> referenceOffsets;
+        bool reference = true;
+        for (const Shape& shape : kShapes) {
+            ASSERT_TRUE(
+                g.play(fmt::format("window size {}\ndevice safe-area {}", shape.size, shape.safeArea)));
+            const engine::Rect safe = engine::Canvas::safeRect();
+            const auto report = [&](const std::string& what) {
+                problems.push_back(fmt::format("{} at {}: {}", scene.name, shape.size, what));
+            };
+            for (engine::Control* c : controls) {
+                ScreenOf screen(*c);
+                const engine::Rect r = c->rect();
+                if (!within(r, safe)) {
+                    report(fmt::format("{} {} outside the safe area {}", c->gameObject().path(), describe(r),
+                                       describe(safe)));
+                }
+                if (ui->controlAt(r.center()) != c) {
+                    report(fmt::format("{} {} not hit at its centre", c->gameObject().path(), describe(r)));
+                }
+            }
+            for (engine::GameObject* root : roots) {
+                ScreenAt screen(g.world(), *root);
+                std::vector<engine::Control*> shown;
+                for (engine::Control* c : root->getComponentsInChildren<engine::Control>()) {
+                    if (c->enabled()) {
+                        shown.push_back(c);
+                    }
+                }
+                const auto found = [&](const std::string& key, const std::string& what) {
+                    if (reference) {
+                        onReference.insert(key);
+                    } else if (onReference.count(key) == 0) {
+                        report(fmt::format("on {}: {}", root->path(), what));
+                    }
+                };
+                for (size_t i = 0; i < shown.size(); ++i) {
+                    const engine::GameObject& a = shown[i]->gameObject();
+                    const engine::Rect r = shown[i]->rect();
+                    if (ui->controlAt(r.center()) != shown[i]) {
+                        engine::Widget* hit = ui->hitTest(r.center());
+                        found(root->path() + "|" + a.path(),
+                              fmt::format("{} {} covered by {}", a.path(), describe(r),
+                                          hit ? hit->gameObject().path() : "nothing"));
+                    }
+                    for (size_t j = i + 1; j < shown.size(); ++j) {
+                        const engine::GameObject& b = shown[j]->gameObject();
+                        if (related(a, b)) {
+                            continue;
+                        }
+                        const engine::Rect rb = shown[j]->rect();
+                        const std::string pair = root->path() + "|" + a.path() + "|" + b.path();
+                        if (overlaps(r.inset(0.01f), rb.inset(0.01f))) {
+                            found(pair, fmt::format("{} {} overlaps {} {}", a.path(), describe(r), b.path(),
+                                                    describe(rb)));
+                        }
+                        // What shares its place on 16:9 within one screen (a lock over its button)
+                        // keeps sharing it. Whole screens of a canvas shown together as built are not
+                        // one screen.
+                        if (commonAncestor(a, b)->parent() == nullptr) {
+                            continue;
+                        }
+                        const engine::Vec2 offset = rb.min() - r.min();
+                        if (reference && overlaps(r.inset(0.01f), rb.inset(0.01f))) {
+                            referenceOffsets[pair] = offset;
+                        } else if (auto it = referenceOffsets.find(pair);
+                                   it != referenceOffsets.end() && glm::length(it->second - offset) > 0.5f) {
+                            report(fmt::format("on {}: {} {} no longer where it was on {} {}", root->path(),
+                                               b.path(), describe(rb), a.path(), describe(r)));
+                        }
+                    }
+                }
+                ++screensChecked;
+            }
+            reference = false;
+        }
+    }
+    ASSERT_TRUE(g.play("window size 1280x720\ndevice safe-area 0 0 0 0"));
+    EXPECT_GT(screensChecked, 100) << "every scene's screens were visited";
+    for (size_t k = 0; k < std::min<size_t>(problems.size(), 60); ++k) {
+        ADD_FAILURE() << problems[k];
+    }
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems";
 }

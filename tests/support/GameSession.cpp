@@ -1,11 +1,13 @@
 #include "support/GameSession.h"
 
 #include "app/ScriptDriveCommand.h"
+#include "app/ScriptWindowCommands.h"
 #include "engine/ads/AdNetworks.h"
 #include "engine/ads/SimulatedAds.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,8 @@ GameSession::GameSession(Setup setup) {
         // A relaunch keeps the simulated networks' settings (a launch's --ads-* flags hold for the
         // whole process), so what an earlier test's `ads fill` changed is undone here.
         engine::AdNetworks::builtIn().setSettings(engine::AdsSettings{});
+        // An earlier session's `window size` too: every session starts on a 16:9 screen.
+        engine::Canvas::setScreenSize(engine::Canvas::kReferenceSize);
     }
     app::Options o;
     o.headless = true;
@@ -32,10 +36,12 @@ GameSession::GameSession(Setup setup) {
     if (setup.drive) {
         m_driver = std::make_unique<app::ScriptDriver>(*m_host);
         app::addDriveCommand(*m_driver, *m_host);
+        app::addWindowCommands(*m_driver, nullptr);
     }
     EXPECT_TRUE(m_host->launch());
     if (!setup.drive) {
         m_driver = std::make_unique<app::ScriptDriver>(*m_host);
+        app::addWindowCommands(*m_driver, nullptr);
     }
 }
 
@@ -43,6 +49,7 @@ GameSession::~GameSession() {
     m_driver.reset();
     m_host.reset();
     engine::ProcessState::resetAll();
+    engine::Canvas::setScreenSize(engine::Canvas::kReferenceSize);
 }
 
 bool GameSession::play(const std::string& script) {

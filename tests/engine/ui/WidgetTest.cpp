@@ -95,7 +95,7 @@ TEST_F(WidgetTest, RectContainsItsTopAndLeftEdgesButNotItsBottomAndRightOnes) {
     EXPECT_FALSE((Rect{5, 5, -4, 10}.contains({3, 6}))); // negative size is empty too
 }
 
-TEST_F(WidgetTest, CanvasScalesWithScreenHeightAndCentresHorizontally) {
+TEST_F(WidgetTest, CanvasFitsTheReferenceRectOnScreenAndGrowsTheOtherWay) {
     struct Case {
         Vec2 screen;
         float scale;
@@ -105,9 +105,10 @@ TEST_F(WidgetTest, CanvasScalesWithScreenHeightAndCentresHorizontally) {
     const Case cases[] = {
         {{1280, 720}, 1.0f, {1280, 720}, {1280, 720}, {0, 0, 1280, 720}},
         {{2560, 1440}, 2.0f, {640, 360}, {1280, 720}, {0, 0, 1280, 720}},
-        {{1920, 720}, 1.0f, {0, 0}, {320, 0}, {-320, 0, 1920, 720}},        // wider: bands at the sides
-        {{720, 720}, 1.0f, {0, 0}, {-280, 0}, {280, 0, 720, 720}},          // narrower: sides cut off
-        {{2340, 1080}, 1.5f, {100, 100}, {360, 150}, {-140, 0, 1560, 720}}, // a 19.5:9 phone
+        {{1920, 720}, 1.0f, {0, 0}, {320, 0}, {-320, 0, 1920, 720}},       // wider: bands at the sides
+        {{720, 720}, 0.5625f, {0, 0}, {0, 157.5f}, {0, -280, 1280, 1280}}, // narrower: bands above and below
+        {{2048, 1536}, 1.6f, {1280, 720}, {2048, 1344}, {0, -120, 1280, 960}}, // a 4:3 tablet
+        {{2340, 1080}, 1.5f, {100, 100}, {360, 150}, {-140, 0, 1560, 720}},    // a 19.5:9 phone
     };
     for (const Case& c : cases) {
         Canvas::setScreenSize(c.screen);
