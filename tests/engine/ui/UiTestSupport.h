@@ -20,6 +20,14 @@ inline std::ostream& operator<<(std::ostream& out, const Rect& r) {
 
 namespace ui_test {
 
+/// Expects `got` to be `want` on every side, to a thousandth of a canvas pixel.
+inline void expectRect(const engine::Rect& got, const engine::Rect& want) {
+    EXPECT_NEAR(got.x, want.x, 1e-3f) << got << " vs " << want;
+    EXPECT_NEAR(got.y, want.y, 1e-3f) << got << " vs " << want;
+    EXPECT_NEAR(got.w, want.w, 1e-3f) << got << " vs " << want;
+    EXPECT_NEAR(got.h, want.h, 1e-3f) << got << " vs " << want;
+}
+
 /// A test world with a UiSystem and the default screen size; restores the screen size afterwards.
 class UiFixture : public ::testing::Test {
 protected:

@@ -9,14 +9,8 @@
 namespace engine {
 namespace {
 
+using ui_test::expectRect;
 using ui_test::UiFixture;
-
-void expectRect(const Rect& got, const Rect& want) {
-    EXPECT_NEAR(got.x, want.x, 1e-3f) << got << " vs " << want;
-    EXPECT_NEAR(got.y, want.y, 1e-3f) << got << " vs " << want;
-    EXPECT_NEAR(got.w, want.w, 1e-3f) << got << " vs " << want;
-    EXPECT_NEAR(got.h, want.h, 1e-3f) << got << " vs " << want;
-}
 
 class WidgetTest : public UiFixture {};
 
