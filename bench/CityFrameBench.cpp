@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -50,6 +51,15 @@ std::string g_screenshots;
 constexpr int kShotFrame = 240;
 
 using bench::percentile;
+
+/// CPU time of a clock in milliseconds: the process's (every thread, the software rasteriser's
+/// workers too) or the calling thread's. The work a frame costs, steadier than its wall time on a
+/// shared machine: a neighbour's load stretches the wall clock, not the work.
+double cpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
 
 /// Round the block north-east of the spawn, keeping to the right-hand lane: north up the avenue,
 /// right at each crossing, four times round. Slow through the corners, a city pace between them
@@ -167,6 +177,8 @@ void BM_CityFrame(benchmark::State& state, int level) {
     std::vector<double> drawCalls;
     std::vector<double> triangles;
     std::vector<double> binds;
+    std::vector<double> workMs;
+    std::vector<double> mainMs;
     int frame = 0;
     for (auto _ : state) {
         steer();
@@ -177,8 +189,12 @@ void BM_CityFrame(benchmark::State& state, int level) {
                 (std::filesystem::path(g_screenshots) / fmt::format("city_{}.png", label)).string());
         }
         const auto t0 = Clock::now();
+        const double work0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        const double main0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         g->host->frame();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        const double work = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - work0;
+        const double mainWork = cpuMs(CLOCK_THREAD_CPUTIME_ID) - main0;
         state.SetIterationTime(ms / 1000.0);
         ++frame;
         if (shot) {
@@ -186,6 +202,8 @@ void BM_CityFrame(benchmark::State& state, int level) {
         }
         const engine::gl::RenderStats& s = renderer->stats();
         frameMs.push_back(ms);
+        workMs.push_back(work);
+        mainMs.push_back(mainWork);
         finishMs.push_back(s.finishMs);
         submitMs.push_back(s.submitMs);
         drawCalls.push_back(s.drawCalls);
@@ -204,6 +222,8 @@ void BM_CityFrame(benchmark::State& state, int level) {
     state.counters["p99_ms"] = percentile(frameMs, 0.99);
     state.counters["submit_ms"] = percentile(submitMs, 0.5);
     state.counters["finish_ms"] = percentile(finishMs, 0.5);
+    state.counters["cpu_ms"] = percentile(workMs, 0.5);
+    state.counters["main_cpu_ms"] = percentile(mainMs, 0.5);
     state.counters["draw_calls"] = percentile(drawCalls, 0.5);
     state.counters["triangles"] = percentile(triangles, 0.5);
     state.counters["binds"] = percentile(binds, 0.5);
@@ -211,14 +231,16 @@ void BM_CityFrame(benchmark::State& state, int level) {
     fmt::print(
         stderr,
         "city frame: quality {} ({}){}, {} frames, 3D view {}x{}: median {:.2f} ms, p99 {:.2f} ms "
-        "(submit {:.2f}, finish {:.2f} ms median); {:.0f} draw calls, {:.0f} triangles, {:.0f} "
+        "(submit {:.2f}, finish {:.2f} ms median; CPU {:.2f} ms in all threads, {:.2f} in the main "
+        "one); {:.0f} draw calls, {:.0f} triangles, {:.0f} "
         "binds, {} pieces drawn, {} culled; passes shadow {} main {} post {} ui {}; {} traffic cars; car at "
         "({:.0f}, {:.0f})\n",
         quality, engine::QualitySettings::level(quality).name, g_gles ? " on OpenGL ES 3.0" : "",
         frameMs.size(), s.sceneSize.x, s.sceneSize.y, percentile(frameMs, 0.5), percentile(frameMs, 0.99),
-        percentile(submitMs, 0.5), percentile(finishMs, 0.5), percentile(drawCalls, 0.5),
-        percentile(triangles, 0.5), percentile(binds, 0.5), s.instances, s.culled, s.shadowPasses,
-        s.mainPasses, s.postPasses, s.uiPasses, traffic, at.x, at.z);
+        percentile(submitMs, 0.5), percentile(finishMs, 0.5), percentile(workMs, 0.5),
+        percentile(mainMs, 0.5), percentile(drawCalls, 0.5), percentile(triangles, 0.5),
+        percentile(binds, 0.5), s.instances, s.culled, s.shadowPasses, s.mainPasses, s.postPasses, s.uiPasses,
+        traffic, at.x, at.z);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace engine::gl {
@@ -104,7 +105,7 @@ bool SceneRenderer::init(GlState& state) {
     // The fullest build checks that the driver takes the surface text at all.
     m_frameUniforms.shadows = true;
     m_frameUniforms.fogOn = true;
-    if (useSurface(false, true, true, true, true) == nullptr ||
+    if (useSurface(false, true, true, Light::kMaxPointLights, true) == nullptr ||
         !m_shadow.build("shadow", kShadowVertex, kShadowFragment) ||
         !m_depth.build("depth", kDepthVertex, kShadowFragment) ||
         !m_sky.build("sky", kSkyVertex, kSkyFragment) ||
@@ -214,23 +215,24 @@ void SceneRenderer::setMaterial(GlShader& s, const Material& m) {
     setVec4(s, "uGridColor", m.gridColor);
 }
 
-SceneRenderer::SurfaceVariant* SceneRenderer::useSurface(bool unlit, bool grid, bool textured, bool lights,
+SceneRenderer::SurfaceVariant* SceneRenderer::useSurface(bool unlit, bool grid, bool textured, int lamps,
                                                          bool shadowed) {
     const FrameUniforms& f = m_frameUniforms;
     // An unlit surface takes no light, so no shadows or lamps either; nor does a surface wholly
     // outside the shadow map, where the map reads as full sunlight.
     const bool shadows = f.shadows && !unlit && shadowed;
-    lights = lights && !unlit;
+    const int slots = unlit ? 0 : lampSlots(lamps);
     const bool simple = f.simple && !unlit;
-    const size_t key = (unlit ? 1u : 0u) | (grid ? 2u : 0u) | (shadows ? 4u : 0u) | (lights ? 8u : 0u) |
-                       (f.fogOn ? 16u : 0u) | (simple ? 32u : 0u) | (textured ? 64u : 0u);
+    const size_t key = (unlit ? 1u : 0u) | (grid ? 2u : 0u) | (shadows ? 4u : 0u) | (f.fogOn ? 16u : 0u) |
+                       (simple ? 32u : 0u) | (textured ? 64u : 0u) |
+                       (size_t(std::bit_width(unsigned(slots))) << 7);
     SurfaceVariant& v = m_surfaces[key];
     if (!v.tried) {
         v.tried = true;
-        const std::string defines = fmt::format(
-            "#define UNLIT {}\n#define GRID {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n"
-            "#define FOG {}\n#define SIMPLE {}\n#define TEXTURED {}\n",
-            int(unlit), int(grid), int(shadows), int(lights), int(f.fogOn), int(simple), int(textured));
+        const std::string defines =
+            fmt::format("#define UNLIT {}\n#define GRID {}\n#define SHADOWS {}\n#define POINT_LIGHTS {}\n"
+                        "#define FOG {}\n#define SIMPLE {}\n#define TEXTURED {}\n",
+                        int(unlit), int(grid), int(shadows), slots, int(f.fogOn), int(simple), int(textured));
         const std::string text = defines + shaders::kSurfaceFragment;
         const std::string vertex = defines + shaders::kSurfaceVertex;
         v.ok = v.shader.build(fmt::format("surface {}", key), vertex.c_str(), text.c_str());
@@ -295,6 +297,13 @@ void SceneRenderer::sortNearFirst(std::vector<Item>& items) {
     items.swap(m_sorted);
 }
 
+int SceneRenderer::lampSlots(int lamps) {
+    // A fixed count lets the shader compiler unroll the lamp loop and read each lamp's uniforms
+    // directly; a loop bound read from a uniform costs a software rasteriser about a quarter of a
+    // Low frame. Rounding up to a power of two keeps it to four programs per kind of surface.
+    return lamps <= 0 ? 0 : int(std::bit_ceil(unsigned(std::min(lamps, Light::kMaxPointLights))));
+}
+
 uint32_t SceneRenderer::lightsReaching(const std::vector<Item>& items, size_t first, size_t last) const {
     // A light adds nothing beyond its range, so a draw gets only the lights that reach one of its
     // pieces: the same picture, and far pieces skip the lamps altogether.
@@ -346,7 +355,7 @@ void SceneRenderer::drawBatches(const std::vector<Item>& items, GLuint instanceB
                 }
                 const GLuint picture = m_pictures.get(first.material->texture, kPictureUnit, *m_state);
                 SurfaceVariant* v = useSurface(unlit, first.material->gridSpacing > 0.0f, picture != 0,
-                                               lights != 0, shadowed);
+                                               std::popcount(lights), shadowed);
                 if (v == nullptr) {
                     i = j;
                     continue;
@@ -372,9 +381,10 @@ void SceneRenderer::drawBatches(const std::vector<Item>& items, GLuint instanceB
                             ++n;
                         }
                     }
-                    glUniform1i(v->shader.uniform("uPointCount"), n);
-                    glUniform4fv(v->shader.uniform("uPointPos"), n, glm::value_ptr(position[0]));
-                    glUniform3fv(v->shader.uniform("uPointColor"), n, glm::value_ptr(colour[0]));
+                    // The program's spare lamps are black: they add nothing.
+                    const int slots = lampSlots(n);
+                    glUniform4fv(v->shader.uniform("uPointPos"), slots, glm::value_ptr(position[0]));
+                    glUniform3fv(v->shader.uniform("uPointColor"), slots, glm::value_ptr(colour[0]));
                 }
             }
             m_state->bindVertexArray(entry->vao);

@@ -112,10 +112,12 @@ private:
         uint32_t lights = 0xffffffffu; ///< which of the frame's point lights it has, by bit
     };
     /// The surface program for a material that is `unlit` (or lit), draws `grid` lines, shows a
-    /// picture (`textured`), and has point lights reaching it or not, under this frame's shadows
+    /// picture (`textured`), and has `lamps` point lights reaching it, under this frame's shadows
     /// and fog; built on first use, in use and given the frame's uniforms on return. Null when it
     /// does not compile (logged).
-    SurfaceVariant* useSurface(bool unlit, bool grid, bool textured, bool lights, bool shadowed);
+    SurfaceVariant* useSurface(bool unlit, bool grid, bool textured, int lamps, bool shadowed);
+    /// The lamps a surface program is built for when `lamps` reach it: 0, 1, 2, 4 or 8.
+    static int lampSlots(int lamps);
     /// The values every surface program gets once a frame.
     struct FrameUniforms {
         Mat4 viewProj{1.0f};
@@ -137,7 +139,7 @@ private:
                      const Vec3& camUp, RenderStats& stats);
 
     GlState* m_state = nullptr;
-    std::array<SurfaceVariant, 128> m_surfaces;
+    std::array<SurfaceVariant, 128 * 5> m_surfaces; ///< x5: 0, 1, 2, 4 or 8 lamps
     FrameUniforms m_frameUniforms;
     GlShader m_shadow;
     GlShader m_depth;

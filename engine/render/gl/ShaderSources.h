@@ -41,11 +41,12 @@ void main() {
 }
 )";
 
-/// The surface colour. Built in variants (SurfaceVariant): each of UNLIT, GRID, SHADOWS,
-/// POINT_LIGHTS, FOG, SIMPLE (the low levels' shading: no highlight, no rim) and TEXTURED (the
-/// material's picture) is defined 0 or 1 before this text and before kSurfaceVertex, so a surface
-/// pays only for what it shows. A software rasteriser runs both sides of a branch, so a uniform
-/// switch would cost them all.
+/// The surface colour. Built in variants (SurfaceVariant): each of UNLIT, GRID, SHADOWS, FOG,
+/// SIMPLE (the low levels' shading: no highlight, no rim) and TEXTURED (the material's picture) is
+/// defined 0 or 1 before this text and before kSurfaceVertex, and POINT_LIGHTS as the number of
+/// lamps (0, 1, 2, 4 or 8), so a surface pays only for what it shows. A software rasteriser runs
+/// both sides of a branch, so a uniform switch would cost them all, and a loop of fixed length is
+/// unrolled into plain reads of each lamp.
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -58,7 +59,6 @@ uniform vec3 uSunDir;      // direction the sunlight travels
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
-uniform int uPointCount;
 uniform vec4 uPointPos[8];   // xyz position, w 1 / range
 uniform vec3 uPointColor[8];
 uniform vec4 uFog;           // rgb colour, a density
@@ -122,9 +122,8 @@ void main() {
     float specular = pow(max(dot(n, h), 0.0), shininess) * uSmoothness * 0.6;
     vec3 highlight = uSunColor * specular * shadow * step(0.0, ndl);
 #endif
-#if POINT_LIGHTS
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uPointCount) break;
+#if POINT_LIGHTS > 0
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
         // One inverse square root instead of a root and two divisions: the loop runs for every
         // lamp on every pixel it may reach.
         vec3 d = uPointPos[i].xyz - vWorld;

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 // Mesa's software driver keeps allocations made from its generated code for the life of the
 // process; the leak checker cannot tell them from ours, so this program (windowed tests only) runs
@@ -220,6 +222,111 @@ TEST_F(WindowSmokeTest, PiecesOutOfViewAreNotDrawnAndOnlyThoseNearTheViewThrowSh
         // The depth pass and the colour pass each draw a piece in view once.
         EXPECT_EQ(with.instances - without.instances, (c.drawn ? 2 : 0) + (c.throwsShadow ? 1 : 0));
         EXPECT_EQ(with.culled - without.culled, c.drawn ? 0 : 1);
+    }
+    engine::QualitySettings::setQualityLevel(5);
+}
+
+/// A dark floor seen from above with lamps over it in a row at `lamps`, each pool of light apart
+/// from the others. Returns the lamps, all off, and sets the camera.
+std::vector<engine::Light*> buildLampFloor(engine::World& world, const std::vector<engine::Vec3>& lamps,
+                                           engine::Camera*& camera) {
+    using namespace engine;
+    World::ConstructionScope scope(world);
+    RenderSettings::setFog(false);
+    RenderSettings::setAmbientLight({0.05f, 0.05f, 0.05f, 1});
+    world.createObject("Floor")->addComponent<MeshRenderer>(Mesh::plane({80.0f, 80.0f}, 4),
+                                                            Material::create("Floor", {0.8f, 0.8f, 0.8f, 1}));
+    std::vector<Light*> lights;
+    for (size_t k = 0; k < lamps.size(); ++k) {
+        GameObject* lamp = world.createObject("Lamp " + std::to_string(k));
+        lamp->transform().setPosition(lamps[k]);
+        auto* light = lamp->addComponent<Light>();
+        light->type = LightType::Point;
+        light->color = {1.0f, 0.9f, 0.7f, 1.0f};
+        light->intensity = 0.0f;
+        light->range = 3.0f;
+        lights.push_back(light);
+    }
+    GameObject* eye = world.createObject("Eye");
+    eye->transform().setPosition({0.0f, 30.0f, -12.0f});
+    eye->transform().lookAt({0.0f, 0.0f, 0.0f});
+    camera = eye->addComponent<Camera>();
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    return lights;
+}
+
+TEST_F(WindowSmokeTest, EachLampLightsItsPoolAsAloneWhateverHowManyShareTheFloor) {
+    // The floor's program is built for a fixed number of lamps (a power of two): the spare ones
+    // must add nothing, and every lamp that is on must light its own pool as it does alone.
+    using engine::Vec3;
+    const std::vector<Vec3> spots = {
+        {-16, 1.5f, 0}, {-8, 1.5f, 0}, {0, 1.5f, 0}, {8, 1.5f, 0}, {16, 1.5f, 0}};
+    const Vec3 between{4, 0, 0}; // out of every lamp's reach
+    engine::Camera* camera = nullptr;
+    const std::vector<engine::Light*> lamps = buildLampFloor(tw.world(), spots, camera);
+    // The brightness under each lamp and between the pools with the lamps `lit` on.
+    auto look = [&](int quality, const std::vector<bool>& lit) {
+        engine::QualitySettings::setQualityLevel(quality);
+        for (size_t k = 0; k < lamps.size(); ++k) {
+            lamps[k]->intensity = lit[k] ? 1.5f : 0.0f;
+        }
+        const engine::PixelImage img = drawFrames(1);
+        auto patch = [&](const Vec3& at) {
+            const Vec3 p = camera->worldToScreenPoint(at, float(img.width), float(img.height));
+            return luminance(img, int(p.x) - 3, int(p.y) - 3, int(p.x) + 4, int(p.y) + 4).mean;
+        };
+        std::vector<double> under;
+        for (const Vec3& s : spots) {
+            under.push_back(patch({s.x, 0, s.z}));
+        }
+        under.push_back(patch(between));
+        return under;
+    };
+    struct Case {
+        const char* what;
+        int quality;
+        std::vector<bool> lit;
+    };
+    const Case cases[] = {
+        {"one lamp", 4, {false, false, true, false, false}},
+        {"three lamps (four slots)", 4, {true, false, true, false, true}},
+        {"five lamps (eight slots)", 4, {true, true, true, true, true}},
+        {"Low takes the two nearest of three", 1, {true, false, true, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<double> under = look(c.quality, c.lit);
+        const double dark = under.back();
+        EXPECT_LT(dark, 20.0) << "no lamp reaches between the pools";
+        // The lamps the level draws: the nearest to the camera first, up to its count.
+        std::vector<size_t> on;
+        for (size_t k = 0; k < spots.size(); ++k) {
+            if (c.lit[k]) {
+                on.push_back(k);
+            }
+        }
+        std::stable_sort(on.begin(), on.end(),
+                         [&](size_t a, size_t b) { return std::abs(spots[a].x) < std::abs(spots[b].x); });
+        const size_t drawn = size_t(engine::QualitySettings::level(c.quality).pointLights);
+        for (size_t n = 0; n < on.size(); ++n) {
+            const size_t k = on[n];
+            std::vector<bool> only(spots.size(), false);
+            only[k] = true;
+            const double alone = look(c.quality, only)[k];
+            SCOPED_TRACE(::testing::Message() << "lamp " << k);
+            ASSERT_GT(alone, dark + 40.0) << "a lamp alone lights its pool";
+            if (n < drawn) {
+                EXPECT_NEAR(under[k], alone, 2.0) << "lit as when alone";
+            } else {
+                EXPECT_NEAR(under[k], dark, 2.0) << "beyond the level's lamps: dark";
+            }
+        }
+        for (size_t k = 0; k < spots.size(); ++k) {
+            if (!c.lit[k]) {
+                EXPECT_NEAR(under[k], dark, 2.0) << "lamp " << k << " is off";
+            }
+        }
     }
     engine::QualitySettings::setQualityLevel(5);
 }
