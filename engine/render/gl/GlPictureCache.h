@@ -24,6 +24,10 @@ public:
     /// The texture of `picture`, uploaded now (bound on `unit` through `state`) when missing or
     /// stale; 0 for a missing or invalid picture.
     GLuint get(const std::shared_ptr<Picture>& picture, int unit, GlState& state);
+    /// Whether a surface far enough to use the smaller copies blends the two nearest (the default)
+    /// or reads the nearest only: half the texel reads, for the low quality levels. Applies to
+    /// every picture, held and to come; `unit` is where the change binds them.
+    void setBlendSizes(bool blend, int unit, GlState& state);
 
 private:
     struct Entry {
@@ -32,6 +36,7 @@ private:
         uint64_t version = 0;
     };
     std::unordered_map<const Picture*, Entry> m_entries;
+    bool m_blendSizes = true;
 };
 
 } // namespace engine::gl

@@ -619,6 +619,7 @@ void SceneRenderer::draw(World& world, Camera* camera, glm::ivec2 target, Render
     f.fogOn = fog;
     f.fog = fogParams;
     f.simple = quality.simpleShading;
+    m_pictures.setBlendSizes(!quality.simpleShading, kPictureUnit, *m_state);
     std::sort(points.begin(), points.end(), [&](Light* a, Light* b) {
         return glm::distance(a->transform().position(), camPos) - a->range <
                glm::distance(b->transform().position(), camPos) - b->range;

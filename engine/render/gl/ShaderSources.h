@@ -331,6 +331,8 @@ void main() {
 }
 )";
 
+/// Interface pixels: the picture times the colour, and with ROUNDED defined 1 (0 otherwise) before
+/// this text, masked to a rect with rounded corners.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -340,11 +342,11 @@ out vec4 fragColor;
 uniform sampler2D uTexture;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
-    if (vRadius > 0.0) {
-        vec2 q = abs(vShape.xy) - vShape.zw + vec2(vRadius);
-        float dist = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vRadius;
-        c.a *= clamp(0.5 - dist, 0.0, 1.0);
-    }
+#if ROUNDED
+    vec2 q = abs(vShape.xy) - vShape.zw + vec2(vRadius);
+    float dist = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - vRadius;
+    c.a *= clamp(0.5 - dist, 0.0, 1.0);
+#endif
     fragColor = c;
 }
 )";

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <string_view>
 
 namespace engine::gl {
@@ -54,7 +55,10 @@ size_t UiPainter::dropCaches() {
 
 bool UiPainter::init(GlState& state) {
     m_state = &state;
-    if (!m_shader.build("interface", shaders::kUiVertex, shaders::kUiFragment)) {
+    const std::string plain = std::string("#define ROUNDED 0\n") + shaders::kUiFragment;
+    const std::string rounded = std::string("#define ROUNDED 1\n") + shaders::kUiFragment;
+    if (!m_shader.build("interface", shaders::kUiVertex, plain.c_str()) ||
+        !m_rounded.build("interface rounded", shaders::kUiVertex, rounded.c_str())) {
         return false;
     }
     m_text.init(state);
@@ -83,8 +87,10 @@ bool UiPainter::init(GlState& state) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    m_shader.use();
-    glUniform1i(m_shader.uniform("uTexture"), 0);
+    for (GlShader* s : {&m_shader, &m_rounded}) {
+        s->use();
+        glUniform1i(s->uniform("uTexture"), 0);
+    }
     m_state->forget();
     return true;
 }
@@ -120,14 +126,17 @@ UiPainter::Counts UiPainter::draw(const std::vector<Widget*>& widgets, glm::ivec
     m_vertices.clear();
     m_indices.clear();
     m_texture = 0;
+    m_round = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screen.x, screen.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    m_state->useProgram(m_shader.program());
-    glUniform2f(m_shader.uniform("uScreen"), float(screen.x), float(screen.y));
+    for (GlShader* s : {&m_rounded, &m_shader}) {
+        m_state->useProgram(s->program());
+        glUniform2f(s->uniform("uScreen"), float(screen.x), float(screen.y));
+    }
     for (Widget* w : widgets) {
         turnFor(*w);
         if (auto* image = dynamic_cast<Image*>(w)) {
@@ -157,11 +166,12 @@ UiPainter::Counts UiPainter::draw(const std::vector<Widget*>& widgets, glm::ivec
     return m_counts;
 }
 
-void UiPainter::use(GLuint texture) {
-    if (texture != m_texture && !m_indices.empty()) {
+void UiPainter::use(GLuint texture, bool rounded) {
+    if ((texture != m_texture || rounded != m_round) && !m_indices.empty()) {
         flush();
     }
     m_texture = texture;
+    m_round = rounded;
 }
 
 void UiPainter::flush() {
@@ -176,6 +186,8 @@ void UiPainter::flush() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m_indices.size() * sizeof(uint32_t)), m_indices.data(),
                  GL_STREAM_DRAW);
     m_state->bindTexture(0, m_texture ? m_texture : m_white);
+    // Most of the interface is square-cornered (text, pictures): those pixels skip the mask.
+    m_state->useProgram((m_round ? m_rounded : m_shader).program());
     glDrawElements(GL_TRIANGLES, GLsizei(m_indices.size()), GL_UNSIGNED_INT, nullptr);
     ++m_counts.drawCalls;
     m_counts.triangles += int64_t(m_indices.size() / 3);
@@ -210,7 +222,7 @@ UiPainter::Vertex UiPainter::vertex(Vec2 p, Vec2 uv, Vec4 c, Vec2 shapeLo, Vec2 
 
 void UiPainter::quad(Vec2 lo, Vec2 hi, Vec4 uv, Vec4 colour, GLuint texture, Vec2 shapeLo, Vec2 shapeHi,
                      float radius) {
-    use(texture);
+    use(texture, radius > 0.0f);
     const auto base = static_cast<uint32_t>(m_vertices.size());
     m_vertices.push_back(vertex(lo, {uv.x, uv.y}, colour, shapeLo, shapeHi, radius));
     m_vertices.push_back(vertex({hi.x, lo.y}, {uv.z, uv.y}, colour, shapeLo, shapeHi, radius));
@@ -220,7 +232,7 @@ void UiPainter::quad(Vec2 lo, Vec2 hi, Vec4 uv, Vec4 colour, GLuint texture, Vec
 }
 
 void UiPainter::radial(Vec2 lo, Vec2 hi, Vec4 uv, Vec4 colour, GLuint texture, float fill, float radius) {
-    use(texture);
+    use(texture, radius > 0.0f);
     const Vec2 centre = (lo + hi) * 0.5f;
     const Vec2 half = (hi - lo) * 0.5f;
     // A pie from 12 o'clock clockwise (screen y grows down), cut where each ray meets the rect;

@@ -67,18 +67,21 @@ private:
     Vertex vertex(Vec2 p, Vec2 uv, Vec4 colour, Vec2 shapeLo, Vec2 shapeHi, float radius) const;
     /// Sets the turn the next vertices get: `widget`'s rotation about its rect's centre on screen.
     void turnFor(const Widget& widget);
-    void use(GLuint texture);
+    /// Starts a new batch when `texture` or the mask (`rounded`) differs from the one being built.
+    void use(GLuint texture, bool rounded);
     void flush();
     GLuint pictureTexture(const std::shared_ptr<Picture>& picture, uint64_t frame);
 
     GlState* m_state = nullptr;
-    GlShader m_shader;
+    GlShader m_shader;  ///< a picture times a colour
+    GlShader m_rounded; ///< the same, masked to a rounded rect
     TextCache m_text;
     GLuint m_vao = 0;
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;
     GLuint m_white = 0;
     GLuint m_texture = 0; ///< texture of the batch being built
+    bool m_round = false; ///< and whether it is masked to rounded rects
     Counts m_counts;
     /// The widget being drawn turns its vertices about this screen point (rotation 0: none).
     bool m_turning = false;
