@@ -102,11 +102,13 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::init(GlState& state) {
     using namespace shaders;
     m_state = &state;
-    // The fullest build checks that the driver takes the surface text at all.
+    // The fullest build (shadows, fog, every lamp) checks that the driver takes the surface text.
     m_frameUniforms.shadows = true;
     m_frameUniforms.fogOn = true;
-    if (useSurface(false, true, true, Light::kMaxPointLights, true) == nullptr ||
-        !m_shadow.build("shadow", kShadowVertex, kShadowFragment) ||
+    m_lights.count = Light::kMaxPointLights;
+    const bool surfaces = useSurface(false, true, true, Light::kMaxPointLights, true) != nullptr;
+    m_lights.count = 0;
+    if (!surfaces || !m_shadow.build("shadow", kShadowVertex, kShadowFragment) ||
         !m_depth.build("depth", kDepthVertex, kShadowFragment) ||
         !m_sky.build("sky", kSkyVertex, kSkyFragment) ||
         !m_effect.build("effect", kEffectVertex, kEffectFragment) ||
@@ -221,11 +223,10 @@ SceneRenderer::SurfaceVariant* SceneRenderer::useSurface(bool unlit, bool grid, 
     // An unlit surface takes no light, so no shadows or lamps either; nor does a surface wholly
     // outside the shadow map, where the map reads as full sunlight.
     const bool shadows = f.shadows && !unlit && shadowed;
-    const int slots = unlit ? 0 : lampSlots(lamps);
+    const int slots = unlit ? 0 : lampSlots(lamps, m_lights.count);
     const bool simple = f.simple && !unlit;
     const size_t key = (unlit ? 1u : 0u) | (grid ? 2u : 0u) | (shadows ? 4u : 0u) | (f.fogOn ? 16u : 0u) |
-                       (simple ? 32u : 0u) | (textured ? 64u : 0u) |
-                       (size_t(std::bit_width(unsigned(slots))) << 7);
+                       (simple ? 32u : 0u) | (textured ? 64u : 0u) | (size_t(slots) << 7);
     SurfaceVariant& v = m_surfaces[key];
     if (!v.tried) {
         v.tried = true;
@@ -297,11 +298,14 @@ void SceneRenderer::sortNearFirst(std::vector<Item>& items) {
     items.swap(m_sorted);
 }
 
-int SceneRenderer::lampSlots(int lamps) {
+int SceneRenderer::lampSlots(int lamps, int most) {
     // A fixed count lets the shader compiler unroll the lamp loop and read each lamp's uniforms
     // directly; a loop bound read from a uniform costs a software rasteriser about a quarter of a
-    // Low frame. Rounding up to a power of two keeps it to four programs per kind of surface.
-    return lamps <= 0 ? 0 : int(std::bit_ceil(unsigned(std::min(lamps, Light::kMaxPointLights))));
+    // Low frame. Rounding up to a power of two, or to the frame's lamps when fewer, keeps it to a
+    // few programs per kind of surface.
+    most = std::clamp(most, 0, Light::kMaxPointLights);
+    lamps = std::min(lamps, most);
+    return lamps <= 0 ? 0 : std::min(int(std::bit_ceil(unsigned(lamps))), most);
 }
 
 uint32_t SceneRenderer::lightsReaching(const std::vector<Item>& items, size_t first, size_t last) const {
@@ -382,7 +386,7 @@ void SceneRenderer::drawBatches(const std::vector<Item>& items, GLuint instanceB
                         }
                     }
                     // The program's spare lamps are black: they add nothing.
-                    const int slots = lampSlots(n);
+                    const int slots = lampSlots(n, m_lights.count);
                     glUniform4fv(v->shader.uniform("uPointPos"), slots, glm::value_ptr(position[0]));
                     glUniform3fv(v->shader.uniform("uPointColor"), slots, glm::value_ptr(colour[0]));
                 }

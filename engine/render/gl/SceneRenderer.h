@@ -2,6 +2,7 @@
 // Draws the 3D world through one camera: shadows, surfaces batched by mesh and material, sky,
 // particles, trails, and the full-screen effects pass.
 #include "engine/core/Math.h"
+#include "engine/render/Light.h"
 #include "engine/render/gl/GlMeshCache.h"
 #include "engine/render/gl/GlPictureCache.h"
 #include "engine/render/gl/GlShader.h"
@@ -116,8 +117,9 @@ private:
     /// and fog; built on first use, in use and given the frame's uniforms on return. Null when it
     /// does not compile (logged).
     SurfaceVariant* useSurface(bool unlit, bool grid, bool textured, int lamps, bool shadowed);
-    /// The lamps a surface program is built for when `lamps` reach it: 0, 1, 2, 4 or 8.
-    static int lampSlots(int lamps);
+    /// The lamps a surface program is built for when `lamps` of a frame's `most` reach it: the
+    /// next of 0, 1, 2, 4 and 8, but never more than `most`.
+    static int lampSlots(int lamps, int most);
     /// The values every surface program gets once a frame.
     struct FrameUniforms {
         Mat4 viewProj{1.0f};
@@ -139,7 +141,7 @@ private:
                      const Vec3& camUp, RenderStats& stats);
 
     GlState* m_state = nullptr;
-    std::array<SurfaceVariant, 128 * 5> m_surfaces; ///< x5: 0, 1, 2, 4 or 8 lamps
+    std::array<SurfaceVariant, 128 * (Light::kMaxPointLights + 1)> m_surfaces; ///< by lamps too, 0 to 8
     FrameUniforms m_frameUniforms;
     GlShader m_shadow;
     GlShader m_depth;

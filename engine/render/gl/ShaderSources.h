@@ -44,7 +44,7 @@ void main() {
 /// The surface colour. Built in variants (SurfaceVariant): each of UNLIT, GRID, SHADOWS, FOG,
 /// SIMPLE (the low levels' shading: no highlight, no rim) and TEXTURED (the material's picture) is
 /// defined 0 or 1 before this text and before kSurfaceVertex, and POINT_LIGHTS as the number of
-/// lamps (0, 1, 2, 4 or 8), so a surface pays only for what it shows. A software rasteriser runs
+/// lamps (0 to 8), so a surface pays only for what it shows. A software rasteriser runs
 /// both sides of a branch, so a uniform switch would cost them all, and a loop of fixed length is
 /// unrolled into plain reads of each lamp.
 inline constexpr const char* kSurfaceFragment = R"(

@@ -292,6 +292,7 @@ TEST_F(WindowSmokeTest, EachLampLightsItsPoolAsAloneWhateverHowManyShareTheFloor
         {"one lamp", 4, {false, false, true, false, false}},
         {"three lamps (four slots)", 4, {true, false, true, false, true}},
         {"five lamps (eight slots)", 4, {true, true, true, true, true}},
+        {"five lamps at Medium (its six slots)", 3, {true, true, true, true, true}},
         {"Low takes the two nearest of three", 1, {true, false, true, false, true}},
     };
     for (const Case& c : cases) {
