@@ -2,7 +2,8 @@
 // on a fresh install, its driving scene in free roam with the city's traffic, the car driven round
 // a block by its pedals and steering (up the avenue, right at each crossing) at a city speed, in a
 // 1280 x 720 window. Each frame is timed whole (update, drawing, glFinish, swap). Reports the
-// median and 99th percentile frame and the frame's counts (draw calls, triangles, binds, passes).
+// median and 99th percentile frame, the CPU a frame costs (all threads, and the main one) and the
+// frame's counts (draw calls, triangles, binds, passes).
 // "default" is the level a fresh install plays at: the one the hub's settings choose on their own.
 // Needs a display: without one it runs itself again under xvfb-run (Mesa's software GL).
 // --gles draws on an OpenGL ES 3.0 context, as a phone does.
