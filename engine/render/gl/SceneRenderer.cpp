@@ -105,10 +105,8 @@ bool SceneRenderer::init(GlState& state) {
     // The fullest build (shadows, fog, every lamp) checks that the driver takes the surface text.
     m_frameUniforms.shadows = true;
     m_frameUniforms.fogOn = true;
-    m_lights.count = Light::kMaxPointLights;
-    const bool surfaces = useSurface(false, true, true, Light::kMaxPointLights, true) != nullptr;
-    m_lights.count = 0;
-    if (!surfaces || !m_shadow.build("shadow", kShadowVertex, kShadowFragment) ||
+    if (useSurface(false, true, true, Light::kMaxPointLights, true) == nullptr ||
+        !m_shadow.build("shadow", kShadowVertex, kShadowFragment) ||
         !m_depth.build("depth", kDepthVertex, kShadowFragment) ||
         !m_sky.build("sky", kSkyVertex, kSkyFragment) ||
         !m_effect.build("effect", kEffectVertex, kEffectFragment) ||
@@ -217,13 +215,13 @@ void SceneRenderer::setMaterial(GlShader& s, const Material& m) {
     setVec4(s, "uGridColor", m.gridColor);
 }
 
-SceneRenderer::SurfaceVariant* SceneRenderer::useSurface(bool unlit, bool grid, bool textured, int lamps,
+SceneRenderer::SurfaceVariant* SceneRenderer::useSurface(bool unlit, bool grid, bool textured, int slots,
                                                          bool shadowed) {
     const FrameUniforms& f = m_frameUniforms;
     // An unlit surface takes no light, so no shadows or lamps either; nor does a surface wholly
     // outside the shadow map, where the map reads as full sunlight.
     const bool shadows = f.shadows && !unlit && shadowed;
-    const int slots = unlit ? 0 : lampSlots(lamps, m_lights.count);
+    slots = unlit ? 0 : std::clamp(slots, 0, Light::kMaxPointLights);
     const bool simple = f.simple && !unlit;
     const size_t key = (unlit ? 1u : 0u) | (grid ? 2u : 0u) | (shadows ? 4u : 0u) | (f.fogOn ? 16u : 0u) |
                        (simple ? 32u : 0u) | (textured ? 64u : 0u) | (size_t(slots) << 7);
@@ -353,13 +351,14 @@ void SceneRenderer::drawBatches(const std::vector<Item>& items, GLuint instanceB
             if (surfaces) {
                 const bool unlit = first.material->shading == Shading::Unlit;
                 const uint32_t lights = unlit ? 0u : lightsReaching(items, i, j);
+                const int slots = lampSlots(std::popcount(lights), m_lights.count);
                 bool shadowed = false;
                 for (size_t k = i; k < j && !shadowed; ++k) {
                     shadowed = items[k].inShadowBox;
                 }
                 const GLuint picture = m_pictures.get(first.material->texture, kPictureUnit, *m_state);
-                SurfaceVariant* v = useSurface(unlit, first.material->gridSpacing > 0.0f, picture != 0,
-                                               std::popcount(lights), shadowed);
+                SurfaceVariant* v =
+                    useSurface(unlit, first.material->gridSpacing > 0.0f, picture != 0, slots, shadowed);
                 if (v == nullptr) {
                     i = j;
                     continue;
@@ -386,7 +385,6 @@ void SceneRenderer::drawBatches(const std::vector<Item>& items, GLuint instanceB
                         }
                     }
                     // The program's spare lamps are black: they add nothing.
-                    const int slots = lampSlots(n, m_lights.count);
                     glUniform4fv(v->shader.uniform("uPointPos"), slots, glm::value_ptr(position[0]));
                     glUniform3fv(v->shader.uniform("uPointColor"), slots, glm::value_ptr(colour[0]));
                 }

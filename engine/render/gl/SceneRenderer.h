@@ -113,10 +113,10 @@ private:
         uint32_t lights = 0xffffffffu; ///< which of the frame's point lights it has, by bit
     };
     /// The surface program for a material that is `unlit` (or lit), draws `grid` lines, shows a
-    /// picture (`textured`), and has `lamps` point lights reaching it, under this frame's shadows
-    /// and fog; built on first use, in use and given the frame's uniforms on return. Null when it
-    /// does not compile (logged).
-    SurfaceVariant* useSurface(bool unlit, bool grid, bool textured, int lamps, bool shadowed);
+    /// picture (`textured`), and is built for `slots` point lights (lampSlots), under this frame's
+    /// shadows and fog; built on first use, in use and given the frame's uniforms on return. Null
+    /// when it does not compile (logged).
+    SurfaceVariant* useSurface(bool unlit, bool grid, bool textured, int slots, bool shadowed);
     /// The lamps a surface program is built for when `lamps` of a frame's `most` reach it: the
     /// next of 0, 1, 2, 4 and 8, but never more than `most`.
     static int lampSlots(int lamps, int most);
